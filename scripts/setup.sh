@@ -1,0 +1,23 @@
+# Shared set-up of scripts/demo and scripts/test: installs with apt what the
+# build needs when it is missing.  Sourced, not run.
+quarn_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+quarn_need=()
+command -v g++ >/dev/null 2>&1 || quarn_need+=(g++)
+command -v cmake >/dev/null 2>&1 || quarn_need+=(cmake)
+command -v ninja >/dev/null 2>&1 || quarn_need+=(ninja-build)
+command -v tmux >/dev/null 2>&1 || quarn_need+=(tmux)
+[ -e /usr/include/ncursesw/curses.h ] || [ -e /usr/include/ncursesw/ncurses.h ] || quarn_need+=(libncurses-dev)
+[ -e /usr/include/gtest/gtest.h ] || quarn_need+=(libgtest-dev)
+[ -e /usr/include/gmock/gmock.h ] || quarn_need+=(libgmock-dev)
+[ -e /usr/include/benchmark/benchmark.h ] || quarn_need+=(libbenchmark-dev)
+
+if [ ${#quarn_need[@]} -gt 0 ]; then
+  echo "Installing: ${quarn_need[*]}"
+  sudo_cmd=""
+  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+  $sudo_cmd apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${quarn_need[@]}"
+fi
+
+quarn_jobs=$(nproc 2>/dev/null || echo 2)

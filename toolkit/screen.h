@@ -1,0 +1,66 @@
+// The text screen of the toolkit: rows x 80 cells of a CP437 character and a
+// DOS attribute, 1-based (column, row) coordinates, the output window and the
+// current colours.  Drawing writes cells only; the platform backend shows the
+// buffer when the program waits for input or pauses (Flush_Screen).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+
+struct TScreen {
+  int rows = platform::Screen_Rows;
+  std::vector<platform::Cell> cells;  // rows * 80, row-major
+  // The output window (absolute, inclusive).  Say and Clear_Area take
+  // coordinates relative to its top-left corner, as the CRT window did.
+  int win_x1 = 1, win_y1 = 1, win_x2 = platform::Screen_Columns, win_y2 = platform::Screen_Rows;
+  // The current colours: output attribute, field attribute and the two state
+  // bytes of the form unit.
+  uint8_t out_attr = 0x07;
+  uint8_t field_attr = 0x70;
+  uint8_t state_a = 0, state_b = 0;
+  // The text cursor (absolute).
+  int cur_col = 1, cur_row = 1;
+  platform::Cursor_Shape cursor = platform::Cursor_Shape::Underline;
+};
+
+extern TScreen Scr;
+
+// A fresh screen of the given rows (blank cells in light grey on black), the
+// whole screen as output window.  Rows follow the backend when 0.
+void Screen_Init(int rows = 0);
+int Screen_Rows();
+
+// Hands the cells to the backend (only changed cells reach the terminal).
+void Flush_Screen();
+// Shows the screen, then pauses.
+void Pause_ms(int ms);
+
+// Absolute cell access, 1-based; coordinates outside the screen give a dummy
+// cell that is never shown.
+platform::Cell& Cell_At(int col, int row);
+void Put_Char(int col, int row, uint8_t ch, uint8_t attr);  // absolute
+
+// Output in the output attribute, relative to the output window and clipped
+// to the screen.
+void Say(int col, int row, std::string_view text);
+// Output with an explicit attribute (absolute coordinates).
+void Say_Attr(int col, int row, std::string_view text, uint8_t attr);
+void Set_Attr_Run(int row, int first_col, int last_col, uint8_t attr);  // absolute
+void Clear_Area(int x1, int y1, int x2, int y2);                       // relative
+
+void Set_Output_Window(int x1, int y1, int x2, int y2);
+void Set_Cursor(int col, int row);  // absolute
+void Set_Cursor_Shape(platform::Cursor_Shape shape);
+
+uint8_t Text_Attr();
+void Set_Text_Attr(uint8_t attr);
+
+// Text helpers.
+std::string Blanks(int n);                 // n <= 255
+std::string Replicate(char ch, int n);     // n <= 255
+std::string Center(std::string_view text, int width);
+std::string Right_Align(std::string_view text, int width);
