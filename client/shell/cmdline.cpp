@@ -1,0 +1,112 @@
+#include "client/shell/cmdline.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/cp437.h"
+#include "platform/platform.h"
+
+TCommand_Line Command_Line;
+
+namespace {
+
+// Every switch of the client; a parameter that begins with one of these is
+// not a file name.
+const char* const Switches[] = {"/?",        "/R:",     "/C:",    "/I:",         "/MarkAll",
+                                "/noexplode", "/Mono",  "/Color", "/BigEdit",    "/NoBoundary",
+                                "/map",      "/debug",  "/Reset", "/editcolor",  "/KDL?"};
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+bool Begins_With(const std::string& param, const std::string& sw) {
+  if (param.size() < sw.size()) return false;
+  for (size_t i = 0; i < sw.size(); ++i)
+    if (Upper(param[i]) != Upper(sw[i])) return false;
+  return true;
+}
+
+bool Is_Switch(const std::string& param) {
+  for (const char* sw : Switches)
+    if (Begins_With(param, sw)) return true;
+  return false;
+}
+
+std::string Centered_79(const std::string& line) {
+  if (line.empty()) return line;
+  int pad = (79 - static_cast<int>(line.size())) / 2;
+  return std::string(static_cast<size_t>(pad > 0 ? pad : 0), ' ') + line;
+}
+
+}  // namespace
+
+void Set_Command_Line(std::vector<std::string> params) { Command_Line.params = std::move(params); }
+
+void Set_Command_Line(int argc, char** argv) {
+  std::vector<std::string> params;
+  for (int i = 1; i < argc; ++i) params.push_back(cp437::From_Utf8(argv[i]));
+  Set_Command_Line(std::move(params));
+}
+
+std::optional<std::string> Switch_Value(const std::string& sw) {
+  for (const auto& p : Command_Line.params)
+    if (Begins_With(p, sw)) return p.substr(sw.size());
+  return std::nullopt;
+}
+
+bool Has_Switch(const std::string& sw) { return Switch_Value(sw).has_value(); }
+
+std::string Plain_Parameter() {
+  for (const auto& p : Command_Line.params) {
+    if (p.empty()) continue;
+    if (p[0] != '/') return p;
+    std::error_code ec;
+    if (!Is_Switch(p) && std::filesystem::is_regular_file(cp437::To_Utf8(p), ec)) return p;
+  }
+  return "";
+}
+
+std::string Version_Text(bool with_usage) {
+  std::string out;
+  for (const char* line : {"", "QUARN  Version 2.02s", "Client for German Atlantis",
+                           "written by the QUARN developers", "", "protected mode version"})
+    out += Centered_79(line) + "\n";
+  if (with_usage) {
+    out += "\n";
+    for (const char* line : {"Usage : QUARN [/?] [[/R:]<file>] [/C:<file>] [/I:<file>] ",
+                             "              [/MarkAll] [/NoExplode]  ",
+                             " /R         : specify the report file (input) and save to config ",
+                             "              If /R: is omited then report file will not be saved ",
+                             " /C         : specify the command file (output) and save to config ",
+                             " /I         : import map from specifyed file ",
+                             " /MarkAll   : mark all regions at startup ",
+                             " /NoExplode : quick windows "})
+      out += std::string(line) + "\n";
+  }
+  return out;
+}
+
+std::optional<int> Early_Exit_Request() {
+  auto print = [](const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+  };
+  if (Has_Switch("/KDL?")) {
+    print("Not compiled with KDL.\n");
+    return 0;
+  }
+  for (const auto& p : Command_Line.params) {
+    if (p == "--help") {
+      print(Version_Text(true));
+      return 0;
+    }
+    if (p == "--version") {
+      print(Version_Text(false));
+      return 0;
+    }
+  }
+  if (Has_Switch("/?")) {
+    print(Version_Text(true));
+    return 0;
+  }
+  return std::nullopt;
+}

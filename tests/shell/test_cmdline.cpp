@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "client/shell/cmdline.h"
+
+namespace {
+
+struct Case {
+  std::vector<std::string> params;
+  std::string sw;
+  std::optional<std::string> value;
+};
+
+class SwitchTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(SwitchTest, PrefixAnyCaseFirstCounts) {
+  const auto& c = GetParam();
+  Set_Command_Line(c.params);
+  EXPECT_EQ(Switch_Value(c.sw), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cmdline, SwitchTest,
+    ::testing::Values(Case{{"/r:rep.txt"}, "/R:", "rep.txt"},
+                      Case{{"/R:a", "/R:b"}, "/R:", "a"},
+                      Case{{"/MarkAllPlease"}, "/MarkAll", "Please"},
+                      Case{{"/markall"}, "/MarkAll", ""},
+                      Case{{"/Mark"}, "/MarkAll", std::nullopt},
+                      Case{{"/map(0,-1,2,1)"}, "/map", "(0,-1,2,1)"},
+                      Case{{"report.txt", "/c:befehle.txt"}, "/C:", "befehle.txt"},
+                      Case{{}, "/debug", std::nullopt}));
+
+TEST(Cmdline, PlainParameterIsTheFirstNonSwitch) {
+  Set_Command_Line({"/debug", "first.txt", "second.txt"});
+  EXPECT_EQ(Plain_Parameter(), "first.txt");
+  Set_Command_Line({"/debug"});
+  EXPECT_EQ(Plain_Parameter(), "");
+}
+
+TEST(Cmdline, AbsolutePathCountsAsPlainParameterWhenItExists) {
+  std::string path = ::testing::TempDir() + "quarn_cmdline_report.txt";
+  std::ofstream(path) << "x";
+  ASSERT_EQ(path[0], '/');
+  Set_Command_Line({"/debug", path});
+  EXPECT_EQ(Plain_Parameter(), path);
+  // A name that does not exist stays an (unknown) switch.
+  Set_Command_Line({"/no/such/file.txt"});
+  EXPECT_EQ(Plain_Parameter(), "");
+  std::remove(path.c_str());
+}
+
+TEST(Cmdline, VersionTextCentredIn79Columns) {
+  std::string t = Version_Text(false);
+  EXPECT_EQ(t.substr(0, 1), "\n");
+  std::string line = "QUARN  Version 2.02s";
+  std::string expect = std::string((79 - line.size()) / 2, ' ') + line + "\n";
+  EXPECT_NE(t.find("\n" + expect), std::string::npos);
+  EXPECT_EQ(t.find("Usage"), std::string::npos);
+  std::string u = Version_Text(true);
+  EXPECT_NE(u.find("\n\nUsage : QUARN [/?] [[/R:]<file>] [/C:<file>] [/I:<file>] \n"), std::string::npos);
+  EXPECT_NE(u.find("\n /NoExplode : quick windows \n"), std::string::npos);
+}
+
+}  // namespace
