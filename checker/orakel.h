@@ -1,0 +1,264 @@
+// The order checker: reads orders files of the German Atlantis, reports errors
+// and warnings line by line, optionally echoes the recognised orders.
+// All texts are bytes in code page 437; the checker's own texts are ASCII.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace orakel {
+
+// Ends the run with an exit status; thrown so that output is flushed on
+// every way out and so that tests can run the checker in-process.
+struct checker_exit {
+  int code;
+};
+
+// A buffered output stream on a file descriptor, or in memory (fd < 0).
+// Writing to one stream first flushes the other one, so that standard output
+// and standard error keep their relative order on a shared terminal.
+struct outstream {
+  int fd = -1;
+  std::string buf;
+  outstream *other = nullptr;
+
+  void put(std::string_view s);
+  void put(char c);
+  void flush();
+};
+
+// Buffered byte input: a file descriptor or a block of memory.  Carriage
+// returns are dropped and a Ctrl-Z ends the input, as in a DOS text file.
+struct reader {
+  int fd = -1;
+  const unsigned char *pos = nullptr;
+  const unsigned char *end = nullptr;
+  bool ended = false;
+  bool failed = false;  // a read error on the descriptor
+  std::unique_ptr<unsigned char[]> block;
+
+  void open_fd(int descriptor);
+  void open_memory(std::string_view data);
+  int getch() {
+    for (;;) {
+      if (pos == end && !refill()) return -1;
+      int c = *pos++;
+      if (c == '\r') continue;
+      if (c == 26) {
+        ended = true;
+        pos = end;
+        return -1;
+      }
+      return c;
+    }
+  }
+
+ private:
+  bool refill();
+};
+
+// Indices of the vocabulary tables.
+enum keyword_index {
+  K_ADDRESS, K_WORK, K_ATTACK, K_NAME, K_STEAL, K_BESIEGE, K_DISPLAY, K_ENTER, K_GUARD,
+  K_MAIL, K_END, K_FIND, K_FOLLOW, K_RESEARCH, K_GIVE, K_ALLY, K_STATUS, K_COMBAT, K_BUY,
+  K_CONTACT, K_TEACH, K_STUDY, K_DELIVER, K_MAKE, K_MOVE, K_PASSWORD, K_RECRUIT,
+  K_COLLECT, K_SEND, K_QUIT, K_TAX, K_ENTERTAIN, K_SELL, K_LEAVE, K_CAST, K_SHOW,
+  K_DESTROY, MAXKEYWORDS
+};
+enum param_index {
+  P_ALL, P_PEASANT, P_LOOT, P_BUILDING, P_UNIT, P_BEHIND, P_CONTROL, P_NOT, P_NEXT,
+  P_FACTION, P_PERSON, P_REGION, P_SHIP, P_SILVER, P_ROAD, P_TEMP, P_AND, P_SPELLBOOK,
+  MAXPARAMS
+};
+enum spell_kind { SPELL_COMBAT, SPELL_NONCOMBAT, SPELL_ANY };
+
+constexpr int MAXOPTIONS = 6, MAXSKILLS = 23, MAXDIRECTIONS = 4, MAXSHIPS = 5,
+              MAXITEMS = 28, MAXSPELLS = 35;
+constexpr int I_BOW = 9, FIRST_LUXURY = 12, LAST_LUXURY = 18, LAST_MAKEABLE = 11;
+constexpr int SP_TELEPORT = 23, SP_QUAKE = 27, SP_DEAD = 28, SP_SHADOWKNIGHTS = 29;
+
+extern const char *const keywords[MAXKEYWORDS];
+extern const char *const parameters[MAXPARAMS];
+extern const char *const options[MAXOPTIONS];
+extern const char *const skillnames[MAXSKILLS];
+extern const char *const directions[MAXDIRECTIONS];
+extern const char *const shiptypes[MAXSHIPS];
+extern const char *const itemnames[2][MAXITEMS];
+extern const char *const spellnames[MAXSPELLS];
+extern const bool iscombatspell[MAXSPELLS];
+
+// Table matching: the first entry that the word abbreviates, or -1.
+int findstr(const char *const *table, std::string_view word, int count);
+// The word's number as a 16-bit signed value (low 16 bits), without floor.
+int atoi16(std::string_view word);
+// The same, negative values read as 0.
+int atoip(std::string_view word);
+bool iswhite(int c);
+
+// A stored copy of an order line, taken from cmalloc.
+struct textcopy {
+  std::unique_ptr<char[]> p;
+  std::size_t n = 0;
+  std::string_view view() const { return {p.get(), n}; }
+};
+
+// One unit seen in the current party block.
+struct unit {
+  int no = 0;
+  bool temp = false;
+  long people = 0;
+  long money = 0;
+  long start_of_orders_line = 0;
+  long first_reference_line = 0;
+  long long_order_line = 0;
+  long deliver_line = 0;
+  textcopy start_of_orders;
+  textcopy first_reference;
+  textcopy long_order;
+  textcopy deliver;
+};
+
+constexpr int NO_UNIT = -1;
+
+class checker {
+ public:
+  checker();
+
+  // The whole program: command line, files, summary.  Returns the exit status.
+  int run(const std::vector<std::string> &args);
+
+  // Options.
+  bool echo_it = false;
+  bool show_warnings = true;
+  bool use_stderr = true;
+  bool brief = false;
+  bool mem_scarce = false;
+  bool quiet = false;
+
+  // Counters over the whole run.
+  long error_count = 0;
+  long warning_count = 0;
+  long faction_count = 0;
+  long unit_count = 0;
+
+  // Output streams; tests and benchmarks may point them elsewhere.
+  outstream out;  // standard output
+  outstream err;  // standard error
+
+  // Memory for the unit records: cmalloc fails beyond this many bytes.
+  std::size_t memory_limit = static_cast<std::size_t>(-1);
+
+  // Input of the file being read, and the file's name in messages.
+  reader in;
+  std::string orders_file;
+  long line_no = 0;
+
+  // Runs the block reader over the current input.
+  void process_order_file(long &factions, long &units_read);
+
+  // --- reading (orders and words) ---
+  std::string order_buf;   // the current order, at most 1023 characters
+  bool at_eof = false;     // the input is exhausted
+  std::size_t cursor = 0;  // word cursor in order_buf
+  std::string word;        // the word last read, at most 511 characters
+
+  bool get_order();
+  const std::string &igetstr(std::size_t start);
+  const std::string &getstr();
+  int geti();
+  int findkeyword(std::string_view w) const;
+  int igetkeyword(std::size_t start);
+  int findparam(std::string_view w) const;
+  int getparam();
+  int igetparam(std::size_t start);
+  int findoption(std::string_view w) const;
+  int getoption();
+  int findskill(std::string_view w) const;
+  int getskill();
+  int finddirection(std::string_view w) const;
+  int getdirection();
+  int findshiptype(std::string_view w) const;
+  int findspell(std::string_view w) const;
+  int finditem(std::string_view w);
+  bool isparam(std::string_view w, int p);
+
+  // --- echo ---
+  std::string checked_buf;
+  int indent = 0;
+  void scat(std::string_view s);
+  void space();
+  void icat(long n);
+  void qcat(std::string_view s);  // a blank and the text in quotation marks
+  void porder();
+  void checkstring(std::string text, int limit, bool required);
+  static void wrap(std::string &text);
+
+  // --- reporting ---
+  std::string message_buf;
+  outstream &report() { return use_stderr ? err : out; }
+  void error(std::string_view message, long line, std::string_view text);
+  void warning(std::string_view message, long line, std::string_view text);
+  void amessage(std::string_view message);
+  void anerror(std::string_view message);
+  void awarning(std::string_view message);
+  static void limit_string(std::string &text);
+  textcopy cmalloc(std::size_t size);
+  void usage(outstream &to, const std::string &program);
+
+  // --- order checks ---
+  void checkanorder();
+  void getafaction(const std::string &w);
+  int findaunit(std::string w, bool required);
+  int getaunit(bool required);
+  void getmoreunits();
+  bool getaspell(const std::string &w, spell_kind kind);
+  void checkgiving(int kind);
+  void getluxuries(const std::string &keyword_word);
+  void checkmake();
+  void checkdirections();
+  void checkmail();
+  void number_list();
+  void checkaddr();
+  static bool wantsnet(std::string_view text);
+  bool netaddress(std::string_view text, std::string &address);
+  void checknaming();
+  void checkdisplay();
+  void checkenter();
+
+  // --- unit bookkeeping ---
+  std::vector<unit> units;  // oldest first; the list is walked newest first
+  std::unordered_map<std::uint32_t, int> unit_index;
+  int order_unit = NO_UNIT;
+  std::vector<int> mother_units;  // mothers of the open TEMP units, innermost last
+  int referenced_unit = NO_UNIT;
+  std::size_t memory_used = 0;
+
+  int find_unit(int no, bool temp) const;
+  int new_unit(int no, bool temp);
+  void new_unit_orders(int u);
+  void orders_for_unit(int no);
+  void orders_for_temp_unit(int no);
+  bool end_unit_orders();
+  void long_order();
+  void deliver_order();
+  void reference_to_unit(int no, bool temp);
+  int new_unit_reference(int no, bool temp);
+  void check_units();
+  void free_units();
+
+  // --- blocks ---
+  int readafaction();
+  void readaunit();
+  void end_of_faction(int faction, bool next_seen);
+
+ private:
+  textcopy copy_order();
+  void start_file(long &factions, long &units_read);
+};
+
+}  // namespace orakel

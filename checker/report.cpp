@@ -1,0 +1,115 @@
+// Output streams, error and warning lines, and memory for the unit records.
+#include <unistd.h>
+
+#include <cerrno>
+#include <new>
+
+#include "checker/orakel.h"
+
+namespace orakel {
+
+namespace {
+constexpr std::size_t FLUSH_AT = 1 << 16;
+constexpr std::size_t LIMIT = 60;
+}  // namespace
+
+void outstream::put(std::string_view s) {
+  if (other && other->fd >= 0 && !other->buf.empty()) other->flush();
+  buf.append(s);
+  if (fd >= 0 && buf.size() >= FLUSH_AT) flush();
+}
+
+void outstream::put(char c) { put(std::string_view(&c, 1)); }
+
+void outstream::flush() {
+  if (fd < 0) return;
+  std::size_t done = 0;
+  while (done < buf.size()) {
+    ssize_t n = ::write(fd, buf.data() + done, buf.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;  // nowhere to write to: the text is dropped
+    done += static_cast<std::size_t>(n);
+  }
+  buf.clear();
+}
+
+void checker::limit_string(std::string &text) {
+  if (text.size() > LIMIT) {
+    text.resize(LIMIT);
+    text += "...";
+  }
+}
+
+void checker::error(std::string_view message, long line, std::string_view text) {
+  ++error_count;
+  if (brief) return;
+  outstream &r = report();
+  r.put(orders_file);
+  r.put(':');
+  r.put(std::to_string(line));
+  r.put(": Fehler: ");
+  r.put(message);
+  r.put(".\n  `");
+  r.put(text);
+  r.put("'\n");
+}
+
+void checker::warning(std::string_view message, long line, std::string_view text) {
+  ++warning_count;
+  if (!show_warnings || brief) return;
+  outstream &r = report();
+  r.put(orders_file);
+  r.put(':');
+  r.put(std::to_string(line));
+  r.put(": Warnung: ");
+  r.put(message);
+  r.put(".\n  `");
+  r.put(text);
+  r.put("'\n");
+}
+
+void checker::amessage(std::string_view message) {
+  if (brief) return;
+  outstream &r = report();
+  r.put(message);
+  r.put(".\n");
+}
+
+void checker::anerror(std::string_view message) {
+  limit_string(order_buf);
+  error(message, line_no, order_buf);
+}
+
+void checker::awarning(std::string_view message) {
+  limit_string(order_buf);
+  warning(message, line_no, order_buf);
+}
+
+textcopy checker::cmalloc(std::size_t size) {
+  if (size == 0) size = 1;
+  textcopy t;
+  if (size <= memory_limit - memory_used) t.p.reset(new (std::nothrow) char[size]);
+  if (!t.p) {
+    out.put("Kein freier Speicher mehr.\n");
+    throw checker_exit{1};
+  }
+  memory_used += size;
+  return t;
+}
+
+void checker::usage(outstream &to, const std::string &program) {
+  to.put("Benutzung: ");
+  to.put(program);
+  to.put(
+      " [Optionen] Befehlsdatei\n"
+      "-  Verwendet stdin anstelle einer input datei.\n"
+      "-b unterdrueckt Warnungen und Fehler (brief)\n"
+      "-e schreibt die gepruefte Datei auf stdout (echo)\n"
+      "-h zeigt diese kleine Hilfe an (help)\n"
+      "-m findet weniger Fehler, spart aber Speicher (low mem)\n"
+      "-q unterdrueckt den Vorspann (quiet)\n"
+      "-s verwendet kein stderr fuer Warnungen, Fehler etc.\n"
+      "-w unterdrueckt alle Warnungen (no warnings)\n");
+}
+
+}  // namespace orakel
