@@ -1,0 +1,182 @@
+#include "client/settings/config.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+
+#include "client/store/numbers.h"
+#include "platform/cp437.h"
+#include "platform/platform.h"
+
+TSettings Settings;
+
+namespace {
+
+// The combining value of the character at 1-based position `pos` whose
+// follower (unscrambled) is `next`: below 32, so that a character of code 32
+// or more stays at 32 or more and the scrambling can be undone.
+uint8_t Combine(uint8_t next, size_t pos) {
+  return static_cast<uint8_t>((next * 7u + static_cast<unsigned>(pos) * 13u + 5u) & 31u);
+}
+
+std::string Trim_Right(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return std::string(s);
+}
+
+bool Yes(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  if (s.empty()) return false;
+  char c = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
+  return c == 'J' || c == 'Y';
+}
+
+const char* Letter(bool yes) { return yes ? "J" : "N"; }
+
+}  // namespace
+
+std::string Scramble_Line(std::string_view plain) {
+  std::string s(plain);
+  s += ' ';
+  for (size_t i = 0; i + 1 < s.size(); ++i) {
+    auto c = static_cast<uint8_t>(s[i]);
+    if (c >= 32) s[i] = static_cast<char>(c ^ Combine(static_cast<uint8_t>(s[i + 1]), i + 1));
+  }
+  return s;
+}
+
+std::string Unscramble_Line(std::string_view scrambled) {
+  std::string s(scrambled);
+  if (s.empty()) return s;
+  for (size_t i = s.size() - 1; i-- > 0;) {
+    auto c = static_cast<uint8_t>(s[i]);
+    if (c >= 32) s[i] = static_cast<char>(c ^ Combine(static_cast<uint8_t>(s[i + 1]), i + 1));
+  }
+  if (s.back() == ' ') s.pop_back();
+  return s;
+}
+
+void Parse_Config(const std::vector<std::string>& lines, TSettings& s) {
+  s.file_version = lines.empty() ? "0.00" : lines[0].substr(0, 9);
+  if (s.file_version.empty()) s.file_version = "0.00";
+  auto since = [&](std::string_view v) { return std::string_view(s.file_version) >= v; };
+  for (size_t n = 2; n <= lines.size(); ++n) {
+    const std::string& t = lines[n - 1];
+    switch (n) {
+      case 2:
+        if (since("1.00")) s.edit_window = static_cast<uint8_t>(std::clamp<int64_t>(Read_Number(t), 1, 34));
+        break;
+      case 5:
+        if (since("1.00")) s.report_name = Trim_Right(t);
+        break;
+      case 6:
+        if (since("1.00")) s.orders_name = Trim_Right(t);
+        break;
+      case 7:
+        if (since("1.00")) s.centre_x = Read_Int(t);
+        break;
+      case 8:
+        if (since("1.00")) s.centre_y = Read_Int(t);
+        break;
+      case 9:
+        if (since("1.00")) s.checker_path = Trim_Right(t);
+        break;
+      case 10:
+        if (since("1.00")) s.export_name = Trim_Right(t);
+        break;
+      case 11:
+        if (since("1.00")) s.export_overwrite = Yes(t);
+        break;
+      case 13:
+        if (since("1.10") && !t.empty()) s.edition = t[0];
+        break;
+      case 21:
+        if (since("1.31")) s.last_version = t.substr(0, 4);
+        break;
+      case 22:
+        if (since("1.32")) {
+          int64_t v = Read_Number(t);
+          s.start_sort_order = static_cast<uint8_t>(v >= 1 && v <= 5 ? v : 4);
+        }
+        break;
+      case 23:
+        if (since("1.32")) s.comments_in_orders = Yes(t);
+        break;
+      case 24:
+        if (since("1.33")) s.highest_turn = Read_Int(t);
+        break;
+      default:
+        break;  // written for the format, not read
+    }
+  }
+}
+
+std::vector<std::string> Config_Lines(const TSettings& s, int report_turn) {
+  int turn = std::max<int>(s.highest_turn, report_turn);
+  return {
+      std::string(Config_Format_Version),
+      std::to_string(s.edit_window),
+      "J",
+      Letter(s.inventory_mode),
+      s.report_name,
+      s.orders_name,
+      std::to_string(s.centre_x),
+      std::to_string(s.centre_y),
+      s.checker_path,
+      s.export_name,
+      Letter(s.export_overwrite),
+      "J",
+      "S",
+      s.date_text.empty() ? Date_Text() : s.date_text,
+      "N",
+      "1",
+      "1",
+      "N",
+      "N",
+      "1",
+      std::string(Program_Version),
+      std::to_string(s.start_sort_order),
+      Letter(s.comments_in_orders),
+      std::to_string(turn),
+      "10",
+  };
+}
+
+std::vector<std::string> Upgrade_Messages(std::string_view last_version) {
+  std::vector<std::string> out;
+  if (last_version == "0" || last_version >= Program_Version.substr(0, 4)) return out;
+  out.push_back("Neue Version 2.02s installiert.;;Weitere Infos in UPDATE.TXT.");
+  struct Note {
+    std::string_view version;
+    const std::string& text;
+  };
+  const Note notes[] = {
+      {"1.32", "Neu seit Version 1.32:              ;* Einlesen der Reportversion 4      ;"
+               "* Markierung mehrerer Regionen mit M;* Regionsbeschreibung mit R         "_cp},
+      {"1.33", "Neu seit Version 1.33:                 ;* Statistik '<' erweitert       ;"
+               "* Erweiterte Konfiguration      ;* Farben individuell einstellbar"_cp},
+      {"1.37", "Neu seit Version 1.37:        ;* Einlesen der Reportversion 5"_cp},
+      {"1.40", "Neu seit Version 1.40:           ;* AGs für fremde Parteien        ;"
+               "* Berücksichtigung von Illusionen"_cp},
+      {"1.42", "Neu seit Version 1.42:         ;* Einlesen Report Version 6    ;"
+               "* Neue Sortierfolge Burg/Schiff;* Kartenausgabe                "_cp},
+      {"1.57", "Neu seit Version 1.57:   ;* Automatische Befehle   "_cp},
+  };
+  for (const auto& n : notes)
+    if (n.version >= last_version) out.push_back(n.text);
+  return out;
+}
+
+std::string Date_Text() {
+  const auto now = platform::Now();
+  const auto& c = platform::Country_Settings();
+  std::string d = Zero_Pad(now.day, 2), m = Zero_Pad(now.month, 2), y = Zero_Pad(now.year, 4);
+  std::string sep(1, c.date_sep);
+  switch (c.date_order) {
+    case 0: return m + sep + d + sep + y;
+    case 2: return y + sep + m + sep + d;
+    default: return d + sep + m + sep + y;
+  }
+}

@@ -1,0 +1,134 @@
+// The report's line reader: line ends, block boundaries, the line limit and
+// the value, text and tag line forms.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "client/report/report_file.h"
+
+namespace {
+
+std::vector<std::string> All_Lines(const std::string& bytes) {
+  TReport_File f;
+  f.Open_Bytes(bytes);
+  std::vector<std::string> out;
+  while (f.Report_Line() >= 0) out.push_back(f.Line());
+  EXPECT_TRUE(f.Eof());
+  return out;
+}
+
+TEST(ReportLines, LineEndsGiveTheSameLines) {
+  const std::vector<std::string> expected = {"VERSION 6.0", "", "PARTEI 3", "last"};
+  for (const char* sep : {"\r\n", "\n", "\r"}) {
+    std::string bytes;
+    for (size_t i = 0; i < expected.size(); ++i) bytes += expected[i] + (i + 1 < expected.size() ? sep : "");
+    EXPECT_EQ(All_Lines(bytes), expected) << "separator " << (sep[0] == '\r' ? (sep[1] ? "CRLF" : "CR") : "LF");
+    EXPECT_EQ(All_Lines(bytes + sep), expected);
+  }
+}
+
+TEST(ReportLines, MixedEndsAndEmptyLines) {
+  EXPECT_EQ(All_Lines("a\r\rb\n\nc\r\n\r\nd"), (std::vector<std::string>{"a", "", "b", "", "c", "", "d"}));
+  EXPECT_EQ(All_Lines(""), std::vector<std::string>{});
+  EXPECT_EQ(All_Lines("\r\n"), std::vector<std::string>{""});
+}
+
+TEST(ReportLines, CrLfAcrossABlockBoundaryIsOneLineEnd) {
+  // The CR is the last byte of the first block, the LF the first of the next.
+  std::string bytes;
+  for (int i = 0; i < 4; ++i) bytes += std::string(1000, 'a') + "\r\n";
+  bytes += std::string(static_cast<size_t>(Report_Block_Size - 1) - bytes.size(), 'b');
+  ASSERT_EQ(bytes.size(), static_cast<size_t>(Report_Block_Size - 1));
+  bytes += "\r\nsecond\r\nthird";
+  auto lines = All_Lines(bytes);
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[4], std::string(87, 'b'));
+  EXPECT_EQ(lines[5], "second");
+  EXPECT_EQ(lines[6], "third");
+}
+
+TEST(ReportLines, LongLinesAcrossBlocksAndOtherBytesKept) {
+  std::string a(1500, 'a');
+  std::string bytes;
+  for (int i = 0; i < 8; ++i) bytes += a + "\r\n";
+  bytes += std::string("tab\there\x1a end");
+  auto lines = All_Lines(bytes);
+  ASSERT_EQ(lines.size(), 9u);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(lines[static_cast<size_t>(i)], a);
+  EXPECT_EQ(lines[8], "tab\there\x1a end");
+}
+
+TEST(ReportLines, ALineOfMoreThan1500CharactersIsFatal) {
+  TReport_File f;
+  f.Open_Bytes("ok\r\n" + std::string(1501, 'z') + "\r\n");
+  EXPECT_EQ(f.Report_Line(), 2);
+  try {
+    f.Report_Line();
+    FAIL() << "no fatal report";
+  } catch (const Report_Fatal& e) {
+    EXPECT_EQ(e.text,
+              "Es existiert im Computerreport eine Zeile mit einer Laenge;groesser als 1500 Zeichen.;;"
+              "Fehler: unerwartete Zeilenlaenge.;;Bitte Fehler melden!");
+  }
+}
+
+TEST(ReportLines, EveryCallCountsALineAndPositionReachesTheSize) {
+  TReport_File f;
+  f.Open_Bytes("a\r\nbb\r\n");
+  EXPECT_EQ(f.Size(), 7);
+  f.Report_Line();
+  EXPECT_EQ(f.Position(), 2);  // the LF after the CR is not yet taken
+  f.Report_Line();
+  EXPECT_EQ(f.Report_Line(), -1);
+  EXPECT_EQ(f.Position(), 7);
+  EXPECT_EQ(f.Line_Count(), 3u);
+}
+
+TEST(ReportLineForms, ValueAndTextLines) {
+  struct Case {
+    std::string raw, value, text;
+  };
+  const std::vector<Case> cases = {
+      {"125 ;Bauern", "125", "125 ;Bauern"},
+      {"   42   ", "42", "   42   "},
+      {"\"Kornau\"", "\"Kornau\"", "Kornau"},
+      {"\"Kornau\" (3,3)", "\"Kornau\" (3,3)", "Kornau"},
+      {"\"offen", "\"offen", "\"offen"},
+      {"ohne Anführung", "ohne Anführung", "ohne Anführung"},
+      {"\"\"", "\"\"", ""},
+      {"\"a;b\"", "\"a", "a;b"},
+  };
+  for (const auto& c : cases) {
+    TReport_File f;
+    f.Open_Bytes(c.raw + "\r\n" + c.raw + "\r\n");
+    EXPECT_EQ(f.Value_Line(), c.value) << c.raw;
+    EXPECT_EQ(f.Text_Line(), c.text) << c.raw;
+    EXPECT_EQ(f.Value_Line(), "");
+    EXPECT_EQ(f.Text_Line(), "");
+    EXPECT_TRUE(f.Eof());
+  }
+}
+
+TEST(ReportLineForms, ValuesAreCutTo255Characters) {
+  TReport_File f;
+  std::string long_text(400, 'q');
+  f.Open_Bytes("\"" + long_text + "\"\r\n" + long_text + "\r\n");
+  EXPECT_EQ(f.Text_Line(), std::string(255, 'q'));
+  EXPECT_EQ(f.Value_Line(), std::string(255, 'q'));
+}
+
+TEST(ReportLineForms, FindTagSkipsLinesAndMatchesPrefixes) {
+  TReport_File f;
+  f.Open_Bytes("Betreff: Report\r\nversion klein\r\nVERSIONEN 5.9 ; alt\r\nPARTEI 7\r\n");
+  std::string rest;
+  ASSERT_TRUE(f.Find_Tag("VERSION", rest));
+  EXPECT_EQ(rest, "EN 5.9");
+  EXPECT_EQ(f.Line_Count(), 3u);
+  ASSERT_TRUE(f.Find_Tag("PARTEI", rest));
+  EXPECT_EQ(rest, "7");
+  EXPECT_FALSE(f.Find_Tag("PARTEI", rest));
+  EXPECT_TRUE(f.Eof());
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+// The lenient number reading and the number formats.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "client/store/numbers.h"
+#include "platform/platform.h"
+
+namespace {
+
+struct Country_Guard {
+  explicit Country_Guard(char thousands, char decimal) {
+    platform::Country c;
+    c.thousands_sep = thousands;
+    c.decimal_sep = decimal;
+    platform::Set_Country_Settings(c);
+  }
+  ~Country_Guard() { platform::Set_Country_Settings(platform::Country{}); }
+};
+
+TEST(ReadNumber, LenientReadingInAGermanCountry) {
+  Country_Guard g('.', ',');
+  struct Case {
+    std::string text;
+    int64_t value;
+  };
+  const std::vector<Case> cases = {
+      {"125", 125},          {"  +42", 42},         {"$1.234.567", 1234567},
+      {"-17 Silber", -17},   {"12,5", 12},          {"3$4", 34},
+      {"", 0},               {"Ozean", 0},          {"-", 0},
+      {"- 5", 0},            {"+-5", -5},           {"  12 34", 12},
+      {"007", 7},            {"1.2.3", 123},        {"12-3", 12},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Read_Number(c.text), c.value) << c.text;
+}
+
+TEST(ReadNumber, TheThousandsSeparatorFollowsTheCountry) {
+  Country_Guard g(',', '.');
+  EXPECT_EQ(Read_Number("1,234"), 1234);
+  EXPECT_EQ(Read_Number("1.234"), 1);
+}
+
+TEST(ReadNumber, FieldWidths) {
+  EXPECT_EQ(Read_Int("40000"), 32767);
+  EXPECT_EQ(Read_Int("-40000"), -32768);
+  EXPECT_EQ(Read_Int("-32768"), -32768);
+  EXPECT_EQ(Read_Long("99999999999"), 2147483647);
+  EXPECT_EQ(Read_Long("-2147483648"), -2147483647 - 1);
+  bool overflow = false;
+  EXPECT_EQ(Read_Number("123456789012345678901234", &overflow), INT64_MAX);
+  EXPECT_TRUE(overflow);
+  Read_Number("12", &overflow);
+  EXPECT_FALSE(overflow);
+}
+
+TEST(MoneyStr, Cases) {
+  struct Case {
+    int32_t value;
+    bool centred;
+    int width;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {1234567, false, 6, "$1234T"},
+      {123, false, 6, "  $123"},
+      {12345678, false, 6, "12345T"},
+      {12345678, false, 5, " $12M"},
+      {99, true, 5, " $99 "},
+      {0, false, 5, "   $0"},
+      {-5, true, 8, "   $-5  "},
+      {99999, false, 5, "99999"},
+      {100000, false, 5, "$100T"},
+      {120, false, 10, "      $120"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Money_Str(c.value, c.centred, c.width), c.text) << c.value << " " << c.width;
+}
+
+TEST(CountStr, Cases) {
+  struct Case {
+    int32_t value;
+    int width;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {65535, 3, "66T"}, {1000, 4, "1000"}, {7, 4, "   7"},   {12345, 4, " 12T"},
+      {1499, 3, " 1T"},  {1500, 3, " 2T"},  {2500000, 3, " 3M"}, {123456789, 4, "123M"},
+      {-1500, 3, "-2T"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Count_Str(c.value, c.width), c.text) << c.value;
+}
+
+TEST(ZeroPad, Cases) {
+  EXPECT_EQ(Zero_Pad(3, 3), "003");
+  EXPECT_EQ(Zero_Pad(12, 2), "12");
+  EXPECT_EQ(Zero_Pad(1234, 2), "1234");
+  EXPECT_EQ(Zero_Pad(-5, 3), "-005");
+  EXPECT_EQ(Centre_In("abc", 8), "  abc   ");
+  EXPECT_EQ(Centre_In("abcdefghij", 8), "abcdefgh");
+  EXPECT_EQ(Right_In("abc", 5), "  abc");
+}
+
+}  // namespace
