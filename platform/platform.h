@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -206,6 +207,20 @@ class Headless_Backend : public Backend {
   uint8_t palette_[64][3] = {};
 };
 
+// --------------------------------------------------------------- terminal
+
+// The terminal backend on standard input and output (platform/terminal.h has
+// the options).  Throws std::runtime_error when they are not a terminal.
+std::unique_ptr<Backend> Make_Terminal_Backend();
+
+// Bytes written to terminals since program start (benchmarks report the bytes
+// sent per key from it).
+uint64_t Terminal_Bytes_Sent();
+
+// Exit code of the program when the user ends it with Esc from the notice that
+// the terminal window is too small.
+constexpr int Exit_Terminal_Too_Small = 3;
+
 // ------------------------------------------------------------------ clock
 
 // Timer ticks of about 18.2 per second, counted from program start.
@@ -225,14 +240,22 @@ Date_Time Now();
 // ------------------------------------------------------------- processes
 
 // Runs a program directly (no shell) with its standard output (and standard
-// error) redirected into a file.  Returns the exit status, or -1 when the
+// error) redirected into a file.  `program` is found like Search_Program;
+// `args` are the arguments after the program name.  The child's standard input
+// is /dev/null; an empty output_file leaves the output where it is.  Returns
+// the exit status (128 + the signal when a signal ended it), or -1 when the
 // program could not be started; errno_out then holds the reason.
 int Run_Program(const std::string& program, const std::vector<std::string>& args,
                 const std::string& output_file, int* errno_out = nullptr);
 
-// The full name of a program or file found along PATH (or the name itself when
-// it contains a '/' and exists); empty when not found.
+// The full name of a file found along PATH (or the name itself when it
+// contains a '/' and exists); empty when not found.  In each directory the
+// exact name is tried first, then a case-insensitive match (Find_File).  The
+// current directory is searched only where PATH names it; callers that look
+// there first call Find_File before.
 std::string Search_Path(const std::string& name);
+// The same for programs: only executable files count.
+std::string Search_Program(const std::string& name);
 
 std::string Get_Env(const char* name);  // empty when unset
 
@@ -247,13 +270,25 @@ struct Country {
   char time_sep = ':';
   int date_order = 1;
 };
+// From the user's locale (LC_ALL, LC_NUMERIC, LC_TIME, LANG) on first use; the
+// German DOS settings above when the locale is C or POSIX or not installed.
+// The program's own locale is not switched.
 const Country& Country_Settings();
 void Set_Country_Settings(const Country& c);
+// The settings of the locale now named by the environment.
+Country Country_From_Locale();
+// The settings that a locale's radix character, thousands separator and
+// date and time formats (nl_langinfo D_FMT, T_FMT) give; empty strings keep
+// the defaults.
+Country Country_From_Formats(std::string_view decimal, std::string_view thousands,
+                             std::string_view date_format, std::string_view time_format);
 
 // ------------------------------------------------------------------ files
 
 // Replaces a file safely: writes a temporary file in the same directory,
-// flushes it, then renames it over the old one.  False (errno kept) on failure,
+// flushes it, then renames it over the old one.  The new file keeps the old
+// one's permissions (a new one gets 0666 less the umask); a symbolic link
+// stays a link and its target is replaced.  False (errno kept) on failure,
 // the old file then being untouched.
 bool Write_File_Atomic(const std::string& path, const std::string& bytes);
 
@@ -266,9 +301,12 @@ bool File_Exists(const std::string& path);
 // ---------------------------------------------------------------- printer
 
 // Sends text to the printer: the print command of the setting (QUARN_PRINTER,
-// default "lpr") fed on standard input, or a file when the setting has the
-// form "file:NAME".  False when the printer is not ready (command missing or
-// failing, file not writable).
+// default "lpr"; split on blanks and started directly, never through a shell)
+// fed on standard input, or appended to a file when the setting has the form
+// "file:NAME".  The CP437 text is converted to UTF-8 on the way; control
+// characters (CR, LF, form feed) pass unchanged.  False when the printer is
+// not ready (command missing, failing or not reading everything, file not
+// writable).
 bool Print_Text(const std::string& bytes);
 
 }  // namespace platform

@@ -1,0 +1,129 @@
+// File services: safe replacement of files and names found case-insensitively.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <strings.h>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+namespace {
+
+std::string Dir_Of(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+bool Write_All(int fd, const std::string& s) {
+  size_t done = 0;
+  while (done < s.size()) {
+    ssize_t n = ::write(fd, s.data() + done, s.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+mode_t Default_Mode() {
+  // The mode a newly created file gets, as open(..., 0666) would give it.
+  mode_t mask = umask(0);
+  umask(mask);
+  return static_cast<mode_t>(0666 & ~mask);
+}
+
+}  // namespace
+
+bool Write_File_Atomic(const std::string& path, const std::string& bytes) {
+  // A symbolic link stays a link: its target is replaced.
+  std::string target = path;
+  char resolved[PATH_MAX];
+  struct stat lst {};
+  if (lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode) && realpath(path.c_str(), resolved))
+    target = resolved;
+
+  struct stat old {};
+  bool had_old = stat(target.c_str(), &old) == 0;
+  mode_t mode = had_old ? static_cast<mode_t>(old.st_mode & 07777) : Default_Mode();
+
+  std::string dir = Dir_Of(target);
+  size_t slash = target.rfind('/');
+  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  std::string tmpl = (dir == "/" ? std::string("/") : dir + "/") + "." + base + ".XXXXXX";
+  std::vector<char> name(tmpl.begin(), tmpl.end());
+  name.push_back('\0');
+  int fd = mkstemp(name.data());
+  if (fd < 0) return false;
+
+  auto fail = [&]() {
+    int e = errno;
+    close(fd);
+    unlink(name.data());
+    errno = e;
+    return false;
+  };
+  if (!Write_All(fd, bytes)) return fail();
+  if (fchmod(fd, mode) != 0) return fail();
+  if (had_old) {
+    // Keep the group where allowed; a failure here changes nothing that matters.
+    [[maybe_unused]] int r = fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+  }
+  if (fsync(fd) != 0) return fail();
+  if (close(fd) != 0) {
+    int e = errno;
+    unlink(name.data());
+    errno = e;
+    return false;
+  }
+  if (rename(name.data(), target.c_str()) != 0) {
+    int e = errno;
+    unlink(name.data());
+    errno = e;
+    return false;
+  }
+  // The rename itself reaches the disk with the directory.
+  int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    fsync(dfd);
+    close(dfd);
+  }
+  return true;
+}
+
+std::string Find_File(const std::string& path) {
+  if (path.empty()) return {};
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0) return path;
+  size_t slash = path.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (base.empty()) return {};
+  DIR* d = opendir(dir.c_str());
+  if (!d) return {};
+  // Of several names that differ only in case the smallest is taken, so that
+  // the choice does not depend on the directory's order.
+  std::string best;
+  while (dirent* e = readdir(d)) {
+    if (strcasecmp(e->d_name, base.c_str()) == 0 && (best.empty() || best > e->d_name)) best = e->d_name;
+  }
+  closedir(d);
+  if (best.empty()) return {};
+  return slash == std::string::npos ? best : path.substr(0, slash + 1) + best;
+}
+
+bool File_Exists(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+}  // namespace platform

@@ -1,0 +1,102 @@
+// The terminal backend: the 80 x 50 text screen, keyboard and mouse on a
+// Unicode terminal (xterm, tmux, screen, VTE, konsole, PuTTY, the Linux
+// console ...), described by terminfo.
+//
+// Output goes through the Screen_Renderer (only changed cells are sent);
+// input is read as raw bytes and decoded by the Input_Decoder, with a short
+// delay to tell a lone Esc from the start of a sequence.  The terminal is put
+// back as it was however the program ends: the destructor (normal end,
+// Program_Exit unwinding), SIGINT, SIGTERM, SIGHUP, and the crash signals,
+// which restore and then re-raise.
+#pragma once
+
+#include <string>
+#include <termios.h>
+#include <vector>
+
+#include "platform/input_decoder.h"
+#include "platform/platform.h"
+#include "platform/term_render.h"
+
+namespace platform {
+
+struct Terminal_Options {
+  int in_fd = 0;
+  int out_fd = 1;
+  std::string term;       // terminal type; empty: $TERM
+  int esc_delay_ms = -1;  // -1: $ESCDELAY, else 50
+  bool handle_signals = true;
+  int rows = Screen_Rows;
+};
+
+class Terminal_Backend : public Backend {
+ public:
+  // Throws std::runtime_error when in_fd or out_fd is not a terminal.
+  explicit Terminal_Backend(const Terminal_Options& opt = {});
+  ~Terminal_Backend() override;
+  Terminal_Backend(const Terminal_Backend&) = delete;
+  Terminal_Backend& operator=(const Terminal_Backend&) = delete;
+
+  int Rows() const override { return rows_; }
+  void Present(const Cell* cells, int rows, int cur_col, int cur_row, Cursor_Shape shape) override;
+  bool Poll(Raw_Event& ev, int timeout_ms) override;
+  uint8_t Shift_Flags() const override;
+  void Set_Lock_Flags(uint8_t flags) override;
+  bool Mouse_Present() const override { return mouse_present_; }
+  void Show_Mouse(bool on) override { mouse_shown_ = on; }
+  void Move_Mouse(int col, int row) override;
+  Mouse_State Mouse() const override { return mouse_; }
+  void Tone(int freq_hz, int ms) override;
+  bool Can_Change_Palette() const override;
+  void Set_Palette(const uint8_t rgb[64][3]) override;
+  void Suspend() override;
+  void Resume() override;
+
+  // The size of the terminal as last seen.
+  int Terminal_Columns() const { return term_cols_; }
+  int Terminal_Rows() const { return term_rows_; }
+  bool Too_Small() const { return too_small_; }
+  const Term_Caps& Caps() const { return caps_; }
+
+ private:
+  void Enter();
+  void Leave();
+  void Write(const std::string& bytes);
+  bool Update_Size();  // true when the size changed
+  void Show_Too_Small();
+  void Redraw_All();
+  // Waits up to ms (negative: forever) for input or a signal; reads what came.
+  bool Wait(int ms);
+  void Handle_Signals(bool& resized);
+  void Note(const Raw_Event& ev);
+  std::string Leave_Sequence() const;
+
+  int in_fd_, out_fd_;
+  int rows_;
+  int esc_delay_ms_;
+  bool handle_signals_;
+  Term_Caps caps_;
+  Screen_Renderer renderer_;
+  Input_Decoder decoder_;
+  termios saved_{};
+  bool entered_ = false;
+  bool suspended_ = false;
+  bool xterm_meta_ = false;
+  bool palette_changed_ = false;
+  int term_cols_ = 80, term_rows_ = 24;
+  bool too_small_ = false;
+  std::vector<Cell> wanted_;
+  int cur_col_ = 1, cur_row_ = 1;
+  Cursor_Shape shape_ = Cursor_Shape::Underline;
+  bool mouse_present_ = false;
+  bool mouse_shown_ = false;
+  Mouse_State mouse_;
+  uint8_t last_mods_ = 0;
+};
+
+std::unique_ptr<Backend> Make_Terminal_Backend(const Terminal_Options& opt);
+
+// The plain-words notice of a too small terminal, wrapped to `cols` columns.
+std::vector<std::string> Too_Small_Text(int cols, int rows, int need_rows);
+
+}  // namespace platform
