@@ -1,0 +1,249 @@
+// File names, reading a file or block, saving with backups.
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "platform/cp437.h"
+#include "toolkit/editor/ed_internal.h"
+#include "toolkit/screen.h"
+
+namespace fs = std::filesystem;
+
+namespace ed {
+
+std::string Full_Name(const std::string& name) {
+  if (name.empty()) return name;
+  fs::path p(name);
+  std::error_code ec;
+  if (p.is_relative()) p = fs::current_path(ec) / p;
+  return p.lexically_normal().string();
+}
+
+std::string Base_Name(const std::string& path) { return fs::path(path).filename().string(); }
+
+std::string Add_Extension(const std::string& name) {
+  std::string base = Base_Name(name);
+  if (base.empty() || base.find('.') != std::string::npos) return name;
+  return name + "." + Editor_Config.default_ext;
+}
+
+std::string Display_Name(const std::string& path) {
+  std::string s = Upper(Base_Name(path)).substr(0, 12);
+  s.resize(12, ' ');
+  return s;
+}
+
+bool Has_Wildcards(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
+
+// A name is good when the file exists, or when a file of that name can be
+// created (and is removed again).  An existing file is never touched.
+bool Test_Name(const std::string& path) {
+  if (path.empty() || path[0] == ' ') return false;
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return false;
+  if (fs::exists(path, ec)) return true;
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+  if (fd < 0) return false;
+  ::close(fd);
+  ::unlink(path.c_str());
+  return true;
+}
+
+namespace {
+
+// Splits file contents into lines of at most 255 characters.  A text that ends
+// with a line end yields an empty last piece: what follows the read text.
+std::vector<std::string> Split_Lines(const std::string& data) {
+  std::vector<std::string> out;
+  std::string cur;
+  size_t n = data.size();
+  while (n > 0 && data[n - 1] == 0x1A) --n;  // DOS end-of-file mark
+  for (size_t i = 0; i < n; ++i) {
+    char c = data[i];
+    if (c == '\r' || c == '\n') {
+      out.push_back(std::move(cur));
+      cur.clear();
+      if (c == '\r' && i + 1 < n && data[i + 1] == '\n') ++i;
+      continue;
+    }
+    if (cur.size() == 255) {
+      out.push_back(std::move(cur));
+      cur.clear();
+    }
+    cur += c;
+  }
+  out.push_back(std::move(cur));
+  return out;
+}
+
+}  // namespace
+
+bool Read_File(const std::string& path, bool as_block) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Error_Box("Blockdatei-Lesefehler");
+    return false;
+  }
+  std::ostringstream buf;
+  buf << in.rdbuf();
+  if (in.bad()) {
+    Error_Box("Blockdatei-Lesefehler");
+    return false;
+  }
+  Draw_Status_Text("Lesen  "_cp + path, Color(4));
+  Flush_Screen();
+  auto parts = Split_Lines(buf.str());
+  if (!as_block) {
+    E->lines.assign(1, std::string());
+    E->used = 0;
+    E->bb = E->be = TPos{};
+    E->block = false;
+    E->line = E->col = 1;
+  }
+  // Limits: the line table and the memory kept free while reading.
+  std::string warn;
+  long room = E->limit - Count();
+  if (static_cast<long>(parts.size()) - 1 > room) {
+    parts.resize(static_cast<size_t>(room + 1));
+    warn = "Höchstens "_cp + std::to_string(E->limit) + " Zeilen zulässig;"_cp +
+           "Datei nicht vollständig eingeladen.;"_cp + "Taste drücken..."_cp;
+  }
+  long mem = Free_Memory() - 1000, chars = 0;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    chars += static_cast<long>((parts[i].size() + 15) / 16 * 16);
+    if (chars > mem) {
+      parts.resize(std::max<size_t>(i, 1));
+      if (i == 0) parts[0].clear();
+      warn = "Ungenügend Speicherplatz zum Blocklesen. "_cp;
+      break;
+    }
+  }
+  TPos at{E->line, E->col};
+  if (static_cast<int>(parts.size()) > 1 || !parts[0].empty()) {
+    Insert_At(at, parts);
+    int k = static_cast<int>(parts.size()) - 1;
+    E->bb = at;
+    E->be = k == 0 ? TPos{at.line, at.col + static_cast<int>(parts[0].size())}
+                   : TPos{at.line + k, static_cast<int>(parts.back().size()) + 1};
+    Check_Block();
+  }
+  while (Count() > 1 && Count() > E->line && Line(Count()).empty()) {
+    E->lines.pop_back();
+  }
+  if (!as_block) {
+    E->bb = E->be = TPos{};
+    E->block = false;
+    E->modified = false;
+    E->changes = 0;
+    E->line = E->col = 1;
+  }
+  if (!warn.empty()) Error_Box(warn + "CENTERTEXT");
+  return true;
+}
+
+bool Ask_Save_Name(const std::string& prompt, std::string& name) {
+  if (E->nocreate) {
+    Error_Box("Dateierstellung nicht zulässig."_cp);
+    return false;
+  }
+  for (;;) {
+    std::string v = name;
+    if (!Prompt(prompt, v)) return false;
+    while (!v.empty() && v.back() == ' ') v.pop_back();
+    while (!v.empty() && v.front() == ' ') v.erase(0, 1);
+    if (v.empty()) return false;
+    v = Full_Name(Add_Extension(v));
+    if (Upper(Base_Name(v)) == "NONAME.TXT") {
+      Error_Box(v + ";ist eine reservierte Bezeichnung."_cp);
+      continue;
+    }
+    if (!Test_Name(v)) {
+      Error_Box(v + ";ist ein unzulässiger DOS Dateiname, oder gerät mit einem Unterverzeichnisnamen in Konflikt."_cp);
+      continue;
+    }
+    std::error_code ec;
+    if (fs::exists(v, ec)) {
+      bool esc = false;
+      if (!Ask_Yes("Datei "_cp + v + " existiert" + ". " + "Überschreiben?"_cp, &esc)) {
+        if (esc) return false;
+        continue;
+      }
+    }
+    name = v;
+    return true;
+  }
+}
+
+Save_Result Save(Save_Kind kind) {
+  std::string target;
+  if (kind == Save_Kind::Text) {
+    if (!E->modified) return Save_Result::Done;
+    target = E->name;
+    if (Upper(Base_Name(target)) == "NONAME.TXT") {
+      std::string v = target;
+      if (!Ask_Save_Name("Sichern als:", v)) return Save_Result::Cancelled;
+      target = v;
+    }
+  } else if (kind == Save_Kind::Text_As) {
+    std::string v = E->name;
+    if (!Ask_Save_Name("Sichern als:", v)) return Save_Result::Cancelled;
+    target = v;
+  } else {
+    std::string v = Editor_Config.last_block_file;
+    if (!Ask_Save_Name("Blocksicherung:", v)) return Save_Result::Cancelled;
+    target = v;
+  }
+
+  // The lines to write.
+  std::vector<std::string> out;
+  if (kind == Save_Kind::Block) {
+    out = Block_Parts();
+    if (out.size() > 1 && out.back().empty()) out.pop_back();
+  } else {
+    out = E->lines;
+  }
+  std::string bytes;
+  for (auto& l : out) {
+    bytes += Rtrim(l);
+    bytes += "\r\n";
+  }
+
+  std::error_code ec;
+  if (kind != Save_Kind::Block && !E->nobackup && fs::exists(target, ec)) {
+    fs::path bak = fs::path(target).replace_extension("BAK");
+    if (bak.string() != target) {
+      // A copy, not a rename: the file itself stays in place until the new
+      // contents have replaced it.
+      fs::remove(bak, ec);
+      fs::copy_file(target, bak, fs::copy_options::overwrite_existing, ec);
+    }
+  }
+  fs::path dir = fs::path(target).parent_path();
+  auto space = fs::space(dir.empty() ? fs::path(".") : dir, ec);
+  if (!ec && space.available <= bytes.size()) {
+    Error_Box("Speichermedium voll.");
+    return Save_Result::Failed;
+  }
+  Draw_Status_Text("Schreiben "_cp + target, Color(2));
+  Flush_Screen();
+  if (!platform::Write_File_Atomic(target, bytes)) {
+    if (kind == Save_Kind::Block) Error_Box("Schreibfehler "_cp + target);
+    return Save_Result::Failed;
+  }
+  Editor_Config.last_written = target;
+  if (kind == Save_Kind::Block) {
+    Editor_Config.last_block_file = target;
+  } else {
+    E->modified = false;
+    E->changes = 0;
+    E->name = target;
+    E->shown = Display_Name(target);
+  }
+  return Save_Result::Done;
+}
+
+}  // namespace ed

@@ -1,0 +1,176 @@
+// Shared state and helpers of the editor's source files.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "toolkit/editor/editor.h"
+
+namespace ed {
+
+// A place in the text: line 1.., column 1..255.  Block ends are exclusive; an
+// end at column 1 of a line takes the line end before it into the block.
+struct TPos {
+  int line = 0;
+  int col = 0;
+  bool operator==(const TPos&) const = default;
+  auto operator<=>(const TPos&) const = default;
+};
+
+constexpr uint8_t Soft_End = 0x8D;
+constexpr int Max_Line = 254;
+
+// An input event as the editor's loop sees it.
+struct TEvent {
+  enum Kind { Key, Mouse } kind = Key;
+  uint8_t ch = 0, scan = 0, shift = 0;
+  int col = 0, row = 0;  // mouse cell
+  uint8_t mask = 0;      // 2 left down, 4 left up, 8 right down, 16 right up
+  uint8_t buttons = 0;   // held after the event
+  int code = 0;          // the editor's mouse area hit
+};
+
+// The editor's mouse areas.
+enum : int {
+  Area_Anywhere = 1,  // right button released
+  Area_Text,          // left button released in the text
+  Area_Up, Area_Down, Area_V_Track,
+  Area_Left, Area_Right, Area_H_Track,
+};
+
+// One run of the editor.
+struct TEdit {
+  std::vector<std::string> lines{std::string()};
+  long limit = 1024;
+  std::string name;   // full path
+  std::string shown;  // name and extension, 12 columns
+  bool modified = false;
+  int changes = 0;
+  int line = 1, col = 1;
+  int top = 1, left = 1;  // first visible line and column
+  bool insert = true;
+  TPos bb, be;  // block begin and end (line 0: not set)
+  bool block = false;
+  // options
+  bool fullscreen = false, nobackup = false, autosave = false, noedit = false, nostatus = false,
+       noresize = false, norestore = false, nocreate = false, ruler = false, show = false,
+       nohelp = false;
+  // window and text area (absolute screen cells)
+  int x1 = 1, y1 = 1, x2 = 80, y2 = 50, frame = 1;
+  std::string title;
+  int tx1 = 0, ty1 = 0, tx2 = 0, ty2 = 0;
+  int status_row = 0, ruler_row = 0;
+  bool screen_saved = false;
+  std::vector<platform::Cell> saved_screen;
+  std::string wm_state;  // window mode: shown instead of the name
+  bool done = false;
+  long used = 0;         // bytes the lines take (16-byte steps)
+  bool text_changed = false;  // set by edits during one event
+};
+
+extern TEdit* E;  // the running editor, or null
+
+// ---- text (ed_text.cpp)
+int Count();
+std::string& Line(int n);
+int Len(int n);
+void Set_Line(int n, std::string s);
+long Free_Memory();
+void Mark_Modified();
+std::string Rtrim(std::string s);
+bool Has_Soft(const std::string& s);
+int Line_End(int n);  // length, without the soft line end when wrapping
+void Pad_To(int n, int len);
+bool Block_Valid();
+void Check_Block();
+// The two edits everything else is made of; they keep the block on its text.
+// Insert: `parts` separated by line breaks at p.  Delete: the range [a, b).
+void Insert_At(TPos p, const std::vector<std::string>& parts);
+void Delete_Range(TPos a, TPos b);
+std::vector<std::string> Block_Parts();
+long Parts_Chars(const std::vector<std::string>& parts);
+bool Is_Word_Char(uint8_t c);  // for delete word
+bool Is_Delimiter(uint8_t c);  // for whole-word search
+std::string Upper(const std::string& s);  // umlauts too, ß as SS
+uint8_t Upper_Char(uint8_t c);
+
+void Type_Char(uint8_t ch, bool literal = false);
+bool New_Line();
+void Delete_Left();
+void Delete_Char();
+void Delete_Word();
+void Delete_Line();
+void Tab();
+void Word_Left();
+void Word_Right();
+void Block_Begin();
+void Block_End();
+void Copy_Block(bool move);
+void Delete_Block();
+void Insert_Text(const std::string& text);
+
+// ---- screen (ed_screen.cpp)
+uint8_t Color(int pair);
+void Layout();
+void Draw_Frame();
+void Draw_Status();
+void Update_Status();
+void Draw_Status_Text(const std::string& text, uint8_t attr);
+void Draw_Ruler();
+void Draw_Text();
+void Draw_Scroll_Bars();
+void Draw_All();
+void Adjust_View();
+void Place_Cursor();
+int Text_Width();
+int Text_Height();
+
+// ---- input and boxes (ed_ui.cpp)
+TEvent Read_Event();
+bool Event_Waiting();  // a key or mouse change is waiting (consumed later)
+void Unread_Event(const TEvent& ev);
+// Waits up to ms for an event; false when none came.
+bool Read_Event_Timeout(TEvent& ev, int ms);
+void Reset_Ui();
+// Registers the mouse areas of the window (again after it moved).
+void Register_Areas();
+platform::Mouse_State Mouse_Now();
+void Beep();
+void Tones();
+// The editor's message box.  `keys` are the answer letters, "BUTTONS=..." or
+// one of the control codes 0..4 as a one-character string.
+char Message(const std::string& text, const std::string& keys);
+void Error_Box(const std::string& text);
+bool Ask_Yes(const std::string& text, bool* escaped = nullptr);  // 'J'
+// A prompt with a one-line field; false (and an empty value) when cancelled.
+bool Prompt(const std::string& text, std::string& value, int maxlen = 79);
+void Close_Box();  // removes a box shown with code 1
+// Picks one of the files matching a pattern; empty when none was picked.
+std::string Pick_File(const std::string& pattern);
+[[noreturn]] void Fatal(int code, const std::string& text);
+
+// ---- files (ed_files.cpp)
+std::string Full_Name(const std::string& name);
+std::string Add_Extension(const std::string& name);
+std::string Base_Name(const std::string& path);
+std::string Display_Name(const std::string& path);
+bool Has_Wildcards(const std::string& s);
+bool Test_Name(const std::string& path);
+bool Read_File(const std::string& path, bool as_block);
+bool Open_File(const std::string& path);
+enum class Save_Kind { Text, Text_As, Block };
+enum class Save_Result { Done, Cancelled, Failed };
+Save_Result Save(Save_Kind kind);
+bool Ask_Save_Name(const std::string& prompt, std::string& name);
+
+// ---- commands (ed_main.cpp)
+void Command(int cmd);
+void Dispatch(const TEvent& ev);
+
+// ---- window mode helpers
+void Restore_Under();
+int Min_Width(bool noedit, const std::string& title);
+
+}  // namespace ed
