@@ -433,8 +433,11 @@ Input_Decoder::Result Input_Decoder::Parse(std::string_view s, bool final, int e
     for (size_t k = 1; k < s.size(); ++k) cont = cont && (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80;
     if (cont) {
       if (!final) return Result::Need_More;
-      used = s.size();  // a character cut short: dropped
-      return Result::Skip;
+      if (s.size() > 1) {
+        used = s.size();  // a character cut short: dropped
+        return Result::Skip;
+      }
+      // A single high byte and nothing after it: Latin-1, below.
     }
   }
   if (len > 1 && s.size() >= static_cast<size_t>(len)) {
