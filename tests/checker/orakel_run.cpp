@@ -1,0 +1,104 @@
+#include "orakel_run.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace orakel_test {
+
+namespace {
+
+std::string slurp(const std::string &path) {
+  std::ifstream f(path, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+}  // namespace
+
+scratch::scratch() {
+  std::string base = std::filesystem::temp_directory_path().string() + "/orakel_test.XXXXXX";
+  std::vector<char> name(base.begin(), base.end());
+  name.push_back(0);
+  if (!mkdtemp(name.data())) throw std::runtime_error("mkdtemp failed");
+  dir_ = name.data();
+}
+
+scratch::~scratch() {
+  std::error_code ec;
+  std::filesystem::remove_all(dir_, ec);
+}
+
+std::string scratch::write(const std::string &name, const std::string &content) const {
+  std::ofstream f(dir_ + "/" + name, std::ios::binary);
+  f << content;
+  return name;
+}
+
+result scratch::run(const std::vector<std::string> &args, const std::string &input) const {
+  const std::string in_path = dir_ + "/.stdin", out_path = dir_ + "/.stdout",
+                    err_path = dir_ + "/.stderr";
+  write(".stdin", input);
+  std::vector<std::string> argv_s;
+  argv_s.push_back(ORAKEL_PATH);
+  argv_s.insert(argv_s.end(), args.begin(), args.end());
+  std::vector<char *> argv;
+  for (auto &a : argv_s) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    int i = open(in_path.c_str(), O_RDONLY);
+    int o = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int e = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (i < 0 || o < 0 || e < 0 || chdir(dir_.c_str()) != 0) _exit(127);
+    dup2(i, 0);
+    dup2(o, 1);
+    dup2(e, 2);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result r;
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.out = slurp(out_path);
+  r.err = slurp(err_path);
+  return r;
+}
+
+std::string from_processing(const std::string &text) {
+  std::size_t p = text.find("Verarbeite Datei");
+  return p == std::string::npos ? text : text.substr(p);
+}
+
+std::string one_unit(const std::vector<std::string> &lines) {
+  std::string s = "PARTEI 1 pw\nEINHEIT 1\n";
+  for (const auto &l : lines) s += l + "\n";
+  return s + "NAECHSTER\n";
+}
+
+std::string between(const std::string &text, const std::string &first, const std::string &last) {
+  std::size_t a = text.find(first);
+  if (a == std::string::npos) return "<no '" + first + "'>";
+  a += first.size();
+  std::size_t b = text.find(last, a);
+  if (b == std::string::npos) return "<no '" + last + "'>";
+  return text.substr(a, b - a);
+}
+
+std::string unit1_output(const std::string &file) {
+  scratch s;
+  s.write("f.txt", file);
+  auto r = s.run({"-s", "-q", "-m", "-e", "f.txt"});
+  return between(r.out, "    EINHEIT 1\n", "NAECHSTER\n");
+}
+
+}  // namespace orakel_test

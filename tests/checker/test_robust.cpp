@@ -1,0 +1,129 @@
+// The checker as a library: random bytes and random orders never crash it,
+// its counts agree with the lines it prints, and memory running out ends the
+// run the documented way.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "checker/orakel.h"
+
+namespace {
+
+std::size_t count(const std::string &text, const std::string &what) {
+  std::size_t n = 0;
+  for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+  return n;
+}
+
+// Input made of the game's words, numbers, quotes, comments, control bytes
+// and arbitrary bytes, so that most paths of the order checks are reached.
+std::string random_orders(std::mt19937 &rng) {
+  static const std::vector<std::string> words = {
+      "PARTEI", "EINHEIT", "NAECHSTER", "TEMP", "MACHE", "ENDE", "GIB", "LIEFERE", "ALLES",
+      "SILBER", "PERSONEN", "REKRUTIERE", "KAUFE", "VERKAUFE", "UND", "BOTSCHAFT", "REGION",
+      "ADRESSE", "internet:a@b.de", "ZAUBERE", "Teleportation", "Totenruf", "Donnerbeben",
+      "KAMPFZAUBER", "ZEIGE", "NACH", "N", "LERNE", "LEHRE", "BENENNE", "BESCHREIBE", "BETRETE",
+      "BURG", "SCHIFF", "BAUERN", "Langbogen", "Juwel", "Schwert", "SAMMEL", "SENDE", "TREIBE",
+      "FINDE", "HELFE", "NICHT", "STIRB", "PASSWORT", "E", "P", "1", "0", "-5", "70000",
+      "\"", "\"a b\"", ";", "_", "\\_", "\t", "\r", "\x1a", "\xff", "\n", "\n\n", "  "};
+  std::uniform_int_distribution<int> kind(0, 9), pick(0, static_cast<int>(words.size()) - 1),
+      byte(0, 255), len(0, 400);
+  std::string s;
+  int n = len(rng);
+  for (int i = 0; i < n; ++i) {
+    int k = kind(rng);
+    if (k < 6) {
+      s += words[pick(rng)];
+      s += ' ';
+    } else if (k < 8) {
+      s += '\n';
+    } else if (k < 9) {
+      s += static_cast<char>(byte(rng));
+    } else {
+      s += std::string(static_cast<std::size_t>(len(rng)) * 3, static_cast<char>('a' + i % 26));
+    }
+  }
+  return s;
+}
+
+void check_memory(orakel::checker &c, const std::string &data, unsigned flags) {
+  c.out.fd = c.err.fd = -1;
+  c.use_stderr = false;
+  c.echo_it = flags & 1;
+  c.mem_scarce = flags & 2;
+  c.show_warnings = !(flags & 4);
+  c.orders_file = "mem";
+  c.in.open_memory(data);
+  c.process_order_file(c.faction_count, c.unit_count);
+}
+
+TEST(CheckerRobustness, RandomInputIsReadSafelyAndCountedAsPrinted) {
+  std::mt19937 rng(20240601u);
+  for (int i = 0; i < 3000; ++i) {
+    std::string data = random_orders(rng);
+    unsigned flags = static_cast<unsigned>(i) % 8;
+    orakel::checker c;
+    check_memory(c, data, flags);
+    const std::string &out = c.out.buf;
+    SCOPED_TRACE("case " + std::to_string(i));
+    ASSERT_GE(c.error_count, 0);
+    ASSERT_GE(c.warning_count, 0);
+    // Every error is printed; warnings unless hidden.
+    ASSERT_EQ(count(out, ": Fehler: "), static_cast<std::size_t>(c.error_count));
+    if (!(flags & 4))
+      ASSERT_EQ(count(out, ": Warnung: "), static_cast<std::size_t>(c.warning_count));
+    else
+      ASSERT_EQ(count(out, ": Warnung: "), 0u);
+    // The bookkeeping is released at the end of every file.
+    ASSERT_TRUE(c.units.empty());
+    ASSERT_EQ(c.memory_used, 0u);
+    ASSERT_LE(c.order_buf.size(), 1023u);
+  }
+}
+
+TEST(CheckerRobustness, RandomBytesAreReadSafely) {
+  std::mt19937 rng(7u);
+  std::uniform_int_distribution<int> byte(0, 255), len(0, 3000);
+  for (int i = 0; i < 1500; ++i) {
+    std::string data = "PARTEI 1 x\nEINHEIT 1\n";
+    int n = len(rng);
+    for (int j = 0; j < n; ++j) data += static_cast<char>(byte(rng));
+    orakel::checker c;
+    check_memory(c, data, static_cast<unsigned>(i) % 4);
+    ASSERT_EQ(count(c.out.buf, ": Fehler: "), static_cast<std::size_t>(c.error_count));
+    ASSERT_EQ(c.faction_count, 1);
+  }
+}
+
+TEST(CheckerRobustness, RunningOutOfMemoryEndsWithStatusOne) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / "orakel_memory_test.txt").string();
+  {
+    std::ofstream f(path, std::ios::binary);
+    f << "PARTEI 1 pw\n";
+    for (int i = 1; i <= 200; ++i) f << "EINHEIT " << i << "\nARBEITEN\n";
+    f << "NAECHSTER\n";
+  }
+  orakel::checker c;
+  c.out.fd = c.err.fd = -1;
+  c.memory_limit = 1000;  // room for a few records' copies only
+  int status = c.run({"orakel", "-s", "-q", path});
+  EXPECT_EQ(status, 1);
+  const std::string tail = "Kein freier Speicher mehr.\n";
+  ASSERT_GE(c.out.buf.size(), tail.size());
+  EXPECT_EQ(c.out.buf.substr(c.out.buf.size() - tail.size()), tail);
+  EXPECT_EQ(c.out.buf.find("Es wurden Befehle"), std::string::npos);
+
+  orakel::checker low;  // -m takes no memory for records
+  low.out.fd = low.err.fd = -1;
+  low.memory_limit = 1000;
+  EXPECT_EQ(low.run({"orakel", "-s", "-q", "-m", path}), 0);
+  std::remove(path.c_str());
+}
+
+}  // namespace
