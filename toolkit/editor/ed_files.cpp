@@ -97,6 +97,7 @@ bool Read_File(const std::string& path, bool as_block) {
   Draw_Status_Text("Lesen  "_cp + path, Color(4));
   Flush_Screen();
   auto parts = Split_Lines(buf.str());
+  if (!as_block && parts.size() > 1 && parts.back().empty()) parts.pop_back();
   if (!as_block) {
     E->lines.assign(1, std::string());
     E->used = 0;
