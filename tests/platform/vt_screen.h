@@ -40,6 +40,31 @@ class Vt_Screen {
   const Vt_Cell& At(int col, int row) const {  // 1-based
     return grid_[static_cast<size_t>((row - 1) * cols_ + (col - 1))];
   }
+  // The text of all rows as UTF-8, trailing blanks dropped, rows joined by a
+  // blank (a wrapped message reads as one line).
+  std::string Text() const {
+    std::string all;
+    for (int r = 1; r <= rows_; ++r) {
+      std::u32string row;
+      for (int c = 1; c <= cols_; ++c) row += At(c, r).ch;
+      while (!row.empty() && row.back() == U' ') row.pop_back();
+      if (row.empty()) continue;
+      if (!all.empty()) all += ' ';
+      for (char32_t ch : row) {
+        if (ch < 0x80) {
+          all += static_cast<char>(ch);
+        } else if (ch < 0x800) {
+          all += static_cast<char>(0xC0 | (ch >> 6));
+          all += static_cast<char>(0x80 | (ch & 0x3F));
+        } else {
+          all += static_cast<char>(0xE0 | (ch >> 12));
+          all += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+          all += static_cast<char>(0x80 | (ch & 0x3F));
+        }
+      }
+    }
+    return all;
+  }
   int Cursor_Col() const { return c_ + 1; }
   int Cursor_Row() const { return r_ + 1; }
 

@@ -1,0 +1,294 @@
+// The terminal backend on a pseudo terminal: what reaches the terminal, what
+// comes back as events, the too-small notice, and the terminal put back
+// however the program ends.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <mutex>
+#include <thread>
+
+#include "platform/keys.h"
+#include "platform/terminal.h"
+#include "tests/platform/vt_screen.h"
+
+using namespace platform;
+
+namespace {
+
+// A pseudo terminal whose output is collected by a thread, so that large
+// screens never block the writer.
+class Pty {
+ public:
+  Pty(int cols, int rows) {
+    winsize ws{};
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ws.ws_row = static_cast<unsigned short>(rows);
+    if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) throw std::runtime_error("openpty");
+    reader_ = std::thread([this] {
+      while (!stop_) {
+        pollfd pf{master_, POLLIN, 0};
+        if (poll(&pf, 1, 10) > 0 && (pf.revents & POLLIN)) {
+          char buf[8192];
+          ssize_t n = read(master_, buf, sizeof buf);
+          if (n > 0) {
+            std::lock_guard<std::mutex> l(m_);
+            out_.append(buf, static_cast<size_t>(n));
+          }
+        }
+      }
+    });
+  }
+  ~Pty() {
+    stop_ = true;
+    reader_.join();
+    close(slave_);
+    close(master_);
+  }
+  int Slave() const { return slave_; }
+  void Resize(int cols, int rows) {
+    winsize ws{};
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ioctl(master_, TIOCSWINSZ, &ws);
+  }
+  void Type(std::string_view s) { ASSERT_EQ(write(master_, s.data(), s.size()), static_cast<ssize_t>(s.size())); }
+  // Waits until the output holds `needle` (or the time is up); returns all
+  // output so far and forgets it.
+  std::string Take(std::string_view needle = {}, int ms = 2000) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+      {
+        std::lock_guard<std::mutex> l(m_);
+        bool found = needle.empty() ? false : out_.find(needle) != std::string::npos;
+        if (found || std::chrono::steady_clock::now() > end) {
+          std::string s = std::move(out_);
+          out_.clear();
+          return s;
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+
+ private:
+  int master_ = -1, slave_ = -1;
+  std::thread reader_;
+  std::mutex m_;
+  std::string out_;
+  std::atomic<bool> stop_{false};
+};
+
+Terminal_Options Options(const Pty& p) {
+  Terminal_Options o;
+  o.in_fd = o.out_fd = p.Slave();
+  o.term = "xterm-256color";
+  o.esc_delay_ms = 30;
+  return o;
+}
+
+std::vector<Cell> Test_Screen() {
+  std::vector<Cell> cells(Screen_Columns * Screen_Rows, Cell{' ', 0x30});
+  const std::string text = "\xC9\xCD\xBB \xDB\xDC\xDF \x7F \x11 \x84\x94\x81\xE1";  // ╔═╗ █▄▀ ⌂ ◄ äöüß
+  for (size_t i = 0; i < text.size(); ++i) cells[2 * Screen_Columns + 4 + i] = Cell{static_cast<uint8_t>(text[i]), 0x1E};
+  cells[Screen_Columns * Screen_Rows - 1] = Cell{'Z', 0x4F};
+  return cells;
+}
+
+const char* const Leave_Alternate = "\x1b[?1049l";
+
+}  // namespace
+
+TEST(Terminal_Backend, PresentsCellsAndCountsTheBytes) {
+  Pty pty(80, 50);
+  uint64_t before = Terminal_Bytes_Sent();
+  {
+    Terminal_Backend t(Options(pty));
+    auto cells = Test_Screen();
+    t.Present(cells.data(), Screen_Rows, 7, 3, Cursor_Shape::Underline);
+    std::string out = pty.Take("Z");
+    Vt_Screen vt(80, 50);
+    vt.Feed(out);
+    EXPECT_TRUE(vt.alternate);
+    EXPECT_TRUE(vt.mouse);
+    EXPECT_EQ(vt.At(5, 3).ch, U'\u2554');
+    EXPECT_EQ(vt.At(9, 3).ch, U'\u2588');
+    EXPECT_EQ(vt.At(13, 3).ch, U'\u2302');
+    EXPECT_EQ(vt.At(15, 3).ch, U'\u25C4');
+    EXPECT_EQ(vt.At(17, 3).ch, U'\u00E4');
+    EXPECT_EQ(vt.At(20, 3).ch, U'\u00DF');
+    EXPECT_EQ(vt.At(5, 3).fg, 11);  // DOS yellow is terminal colour 11
+    EXPECT_EQ(vt.At(5, 3).bg, 4);   // DOS blue is terminal colour 4
+    EXPECT_EQ(vt.At(80, 50).ch, U'Z');
+    EXPECT_EQ(vt.Cursor_Col(), 7);
+    EXPECT_EQ(vt.Cursor_Row(), 3);
+    EXPECT_EQ(Terminal_Bytes_Sent() - before, out.size());
+
+    // One changed cell costs a handful of bytes.
+    uint64_t mark = Terminal_Bytes_Sent();
+    cells[10 * 80 + 10] = Cell{'Q', 0x30};
+    t.Present(cells.data(), Screen_Rows, 7, 3, Cursor_Shape::Underline);
+    std::string small = pty.Take("Q");
+    EXPECT_EQ(Terminal_Bytes_Sent() - mark, small.size());
+    EXPECT_LT(small.size(), 40u);
+  }
+  std::string end = pty.Take(Leave_Alternate);
+  EXPECT_NE(end.find(Leave_Alternate), std::string::npos);
+  EXPECT_NE(end.find("\x1b[?1000l"), std::string::npos);  // mouse reporting off
+}
+
+TEST(Terminal_Backend, DecodesKeysAndClicksFromTheTerminal) {
+  Pty pty(80, 50);
+  Terminal_Backend t(Options(pty));
+  Raw_Event ev;
+  EXPECT_FALSE(t.Poll(ev, 20));  // nothing typed
+
+  pty.Type("\x1b[1;5D\xc3\xa4\x1b[<0;10;5M\x1b[<0;10;5m");
+  ASSERT_TRUE(t.Poll(ev, 1000));
+  EXPECT_EQ(ev.key, (Key{0, K_CTRL_LEFT, Shift_Ctrl}));
+  EXPECT_EQ(t.Shift_Flags() & Shift_Ctrl, Shift_Ctrl);
+  ASSERT_TRUE(t.Poll(ev, 1000));
+  EXPECT_EQ(ev.key.ch, 0x84);
+  ASSERT_TRUE(t.Poll(ev, 1000));
+  EXPECT_EQ(ev.kind, Raw_Event::Mouse_Change);
+  EXPECT_EQ(ev.mouse, (Mouse_State{10, 5, Button_Left, 0}));
+  ASSERT_TRUE(t.Poll(ev, 1000));
+  EXPECT_EQ(ev.mouse.buttons, 0);
+  EXPECT_EQ(t.Mouse().col, 10);
+
+  // A lone Esc comes after the escape delay, without waiting for the timeout.
+  pty.Type("\x1b");
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(t.Poll(ev, -1));
+  auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  EXPECT_EQ(ev.key, (Key{C_ESC, S_ESC, 0}));
+  EXPECT_LT(took.count(), 500);
+
+  // The terminal is in raw mode: Ctrl-C and Ctrl-Z are keys, not signals.
+  pty.Type("\x03\x1a");
+  ASSERT_TRUE(t.Poll(ev, 1000));
+  EXPECT_EQ(ev.key.ch, 3);
+  ASSERT_TRUE(t.Poll(ev, 1000));
+  EXPECT_EQ(ev.key.ch, 26);
+}
+
+TEST(Terminal_Backend, TooSmallTerminalWaitsForAResize) {
+  Pty pty(80, 24);
+  Terminal_Backend t(Options(pty));
+  Vt_Screen small(80, 24);
+  small.Feed(pty.Take("speichern."));
+  EXPECT_EQ(small.Text(),
+            "Das Fenster ist zu klein: QUARN braucht mindestens 80 \u00D7 50 Zeichen (jetzt 80 \u00D7 24). "
+            "Bitte vergr\u00F6\u00DFern \u2013 Esc beendet das Programm ohne zu speichern.");
+  EXPECT_TRUE(t.Too_Small());
+
+  // The program goes on drawing; nothing of it reaches the small terminal.
+  auto cells = Test_Screen();
+  t.Present(cells.data(), Screen_Rows, 1, 1, Cursor_Shape::Underline);
+  EXPECT_EQ(pty.Take("Z", 100).find('Z'), std::string::npos);
+
+  // Keys on the notice are swallowed; a resize to 80 x 50 brings the last
+  // screen back in full and is reported.
+  pty.Type("x");
+  std::thread grow([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    pty.Resize(100, 52);
+    raise(SIGWINCH);  // the pty is not our controlling terminal
+  });
+  Raw_Event ev;
+  ASSERT_TRUE(t.Poll(ev, 50));  // the timeout does not apply while too small
+  grow.join();
+  EXPECT_EQ(ev.kind, Raw_Event::Resize);
+  EXPECT_FALSE(t.Too_Small());
+  std::string redraw = pty.Take("Z");
+  Vt_Screen vt(100, 52);
+  vt.Feed(redraw);
+  EXPECT_EQ(vt.At(5, 3).ch, U'\u2554');
+  EXPECT_EQ(vt.At(80, 50).ch, U'Z');
+  EXPECT_EQ(vt.At(81, 50).ch, U' ');
+  EXPECT_FALSE(t.Poll(ev, 20));  // the swallowed x stays swallowed
+
+  // Too small again, and Esc ends the program.
+  pty.Resize(79, 60);
+  raise(SIGWINCH);
+  pty.Type("\x1b");
+  try {
+    t.Poll(ev, 100);
+    ADD_FAILURE() << "Esc on the notice did not end the program";
+  } catch (const Program_Exit& e) {
+    EXPECT_EQ(e.code, Exit_Terminal_Too_Small);
+  }
+  Vt_Screen narrow(79, 60);
+  narrow.Feed(pty.Take("speichern."));
+  EXPECT_NE(narrow.Text().find("(jetzt 79 \u00D7 60)"), std::string::npos) << narrow.Text();
+}
+
+TEST(Terminal_Backend, SuspendHandsTheTerminalBack) {
+  Pty pty(80, 50);
+  termios before{};
+  tcgetattr(pty.Slave(), &before);
+  ASSERT_TRUE(before.c_lflag & ICANON);
+  Terminal_Backend t(Options(pty));
+  termios raw{};
+  tcgetattr(pty.Slave(), &raw);
+  EXPECT_FALSE(raw.c_lflag & (ICANON | ECHO | ISIG));
+  auto cells = Test_Screen();
+  t.Present(cells.data(), Screen_Rows, 1, 1, Cursor_Shape::Underline);
+  pty.Take("Z");
+
+  t.Suspend();
+  termios during{};
+  tcgetattr(pty.Slave(), &during);
+  EXPECT_TRUE(during.c_lflag & ICANON);
+  EXPECT_TRUE(during.c_lflag & ECHO);
+  EXPECT_NE(pty.Take(Leave_Alternate).find(Leave_Alternate), std::string::npos);
+
+  t.Resume();
+  std::string back = pty.Take("Z");
+  Vt_Screen vt(80, 50);
+  vt.Feed(back);
+  EXPECT_TRUE(vt.alternate);
+  EXPECT_EQ(vt.At(5, 3).ch, U'\u2554');
+}
+
+TEST(Terminal_Backend, SignalsRestoreTheTerminalAndStillEndTheProgram) {
+  for (int s : {SIGTERM, SIGHUP, SIGINT, SIGABRT}) {
+    Pty pty(80, 50);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      Terminal_Backend t(Options(pty));
+      raise(s);
+      _exit(0);  // not reached
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status)) << s;
+    if (WIFSIGNALED(status)) {
+      EXPECT_EQ(WTERMSIG(status), s);
+    }
+    termios after{};
+    tcgetattr(pty.Slave(), &after);
+    EXPECT_TRUE(after.c_lflag & ICANON) << s;
+    EXPECT_TRUE(after.c_lflag & ECHO) << s;
+    EXPECT_NE(pty.Take(Leave_Alternate).find(Leave_Alternate), std::string::npos) << s;
+  }
+}
+
+TEST(Terminal_Backend, RefusesWhatIsNoTerminal) {
+  Terminal_Options o;
+  int p[2];
+  ASSERT_EQ(pipe(p), 0);
+  o.in_fd = p[0];
+  o.out_fd = p[1];
+  EXPECT_THROW(Terminal_Backend t(o), std::runtime_error);
+  close(p[0]);
+  close(p[1]);
+}
