@@ -37,6 +37,11 @@ std::string Display_Name(const std::string& path) {
   return s;
 }
 
+std::string Msg_Name(const std::string& path) {
+  if (path.size() <= 36) return path;
+  return "..." + path.substr(path.size() - 33);
+}
+
 bool Has_Wildcards(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
 
 // A name is good when the file exists, or when a file of that name can be
@@ -159,17 +164,17 @@ bool Ask_Save_Name(const std::string& prompt, std::string& name) {
     if (v.empty()) return false;
     v = Full_Name(Add_Extension(v));
     if (Upper(Base_Name(v)) == "NONAME.TXT") {
-      Error_Box(v + ";ist eine reservierte Bezeichnung."_cp);
+      Error_Box(Msg_Name(v) + ";ist eine reservierte Bezeichnung."_cp);
       continue;
     }
     if (!Test_Name(v)) {
-      Error_Box(v + ";ist ein unzulässiger DOS Dateiname, oder gerät mit einem Unterverzeichnisnamen in Konflikt."_cp);
+      Error_Box(Msg_Name(v) + ";ist ein unzulässiger DOS Dateiname, oder gerät mit einem Unterverzeichnisnamen in Konflikt."_cp);
       continue;
     }
     std::error_code ec;
     if (fs::exists(v, ec)) {
       bool esc = false;
-      if (!Ask_Yes("Datei "_cp + v + " existiert" + ". " + "Überschreiben?"_cp, &esc)) {
+      if (!Ask_Yes("Datei "_cp + Msg_Name(v) + " existiert" + ". " + "Überschreiben?"_cp, &esc)) {
         if (esc) return false;
         continue;
       }
@@ -232,7 +237,7 @@ Save_Result Save(Save_Kind kind) {
   Draw_Status_Text("Schreiben "_cp + target, Color(2));
   Flush_Screen();
   if (!platform::Write_File_Atomic(target, bytes)) {
-    if (kind == Save_Kind::Block) Error_Box("Schreibfehler "_cp + target);
+    if (kind == Save_Kind::Block) Error_Box("Schreibfehler "_cp + Msg_Name(target));
     return Save_Result::Failed;
   }
   Editor_Config.last_written = target;

@@ -156,6 +156,8 @@ std::string Full_Name(const std::string& name);
 std::string Add_Extension(const std::string& name);
 std::string Base_Name(const std::string& path);
 std::string Display_Name(const std::string& path);
+// A file name for a message line: long paths keep their end.
+std::string Msg_Name(const std::string& path);
 bool Has_Wildcards(const std::string& s);
 bool Test_Name(const std::string& path);
 bool Read_File(const std::string& path, bool as_block);

@@ -207,7 +207,7 @@ void Read_Block() {
     std::string alt = platform::Find_File(name);
     if (alt.empty() && !fs::exists(Full_Name(Add_Extension(v)), ec)) {
       Editor_Config.last_block_file = name;
-      if (!Ask_Yes(name + " " + "nicht gefunden" + ".;" + "Möchten Sie eine Liste aller Dateien in diesem Verzeichnis?"_cp))
+      if (!Ask_Yes(Msg_Name(name) + " " + "nicht gefunden" + ".;" + "Möchten Sie eine Liste aller Dateien in diesem Verzeichnis?"_cp))
         return;
       name = Pick_File((fs::path(name).parent_path() / "*").string());
       if (name.empty()) return;
@@ -233,7 +233,7 @@ void Open_Other() {
     v = Full_Name(Add_Extension(v));
   }
   if (E->nocreate && v != E->name) {
-    Error_Box("Dateierstellung unmöglich außer "_cp + E->name);
+    Error_Box("Dateierstellung unmöglich außer "_cp + Msg_Name(E->name));
     return;
   }
   if (E->modified) {
@@ -252,9 +252,9 @@ void Open_Other() {
     }
     return;
   }
-  if (!Ask_Yes(v + " " + "nicht gefunden" + ";" + "Neue Datei erstellen?CENTERTEXT")) return;
+  if (!Ask_Yes(Msg_Name(v) + " " + "nicht gefunden" + ";" + "Neue Datei erstellen?CENTERTEXT")) return;
   if (!Test_Name(v)) {
-    Error_Box(v + " " + "ungültiger Dateiname. "_cp);
+    Error_Box(Msg_Name(v) + " " + "ungültiger Dateiname. "_cp);
     return;
   }
   E->lines.assign(1, std::string());
@@ -276,7 +276,7 @@ void Change_Directory() {
   if (!Prompt("Aktuelles Verzeichnis:", v)) return;
   v = Trim(v);
   if (v == cur) return;
-  if (::chdir(v.c_str()) != 0) Error_Box("Ungültiges Verzeichnis:;"_cp + v + "CENTERTEXT");
+  if (::chdir(v.c_str()) != 0) Error_Box("Ungültiges Verzeichnis:;"_cp + Msg_Name(v) + "CENTERTEXT");
 }
 
 void Default_Extension() {
@@ -285,7 +285,7 @@ void Default_Extension() {
   v = Trim(v);
   if (v.empty()) return;
   if (v.find_first_of(".,;:><|*") != std::string::npos) {
-    Error_Box("Unzulässige Extension...");
+    Error_Box("Unzulässige Extension..."_cp);
     return;
   }
   Editor_Config.default_ext = v.substr(0, 3);
@@ -634,7 +634,7 @@ void Edit(ed::TEdit& e, std::string name) {
     e.shown = Display_Name(found);
     Read_File(found, false);
   } else if (!Test_Name(name) || Base_Name(name).empty()) {
-    Error_Box(name + " " + "ungültiger Dateiname. "_cp);
+    Error_Box(Msg_Name(name) + " " + "ungültiger Dateiname. "_cp);
     return;
   }
   e.line = e.col = 1;

@@ -1,0 +1,246 @@
+// Blocks, saving and the files the editor writes, opening other files.
+#include <unistd.h>
+
+#include "editor_fixture.h"
+
+namespace {
+
+struct Block_Case {
+  const char* name;
+  std::vector<std::string> before;
+  const char* keys;  // followed by ^KX
+  std::vector<std::string> after;
+};
+
+const Block_Case block_cases[] = {
+    // Lines 1-2 marked with ^KB at 1,1 and ^KK at column 1 of line 3.
+    {"copy_whole_lines", {"a", "b", "c", "d"}, "^KB{Down}{Down}^KK{Down}^KC", {"a", "b", "c", "a", "b", "d"}},
+    {"move_whole_lines", {"a", "b", "c", "d"}, "^KB{Down}{Down}^KK{Down}^KV", {"c", "a", "b", "d"}},
+    {"delete_whole_lines", {"a", "b", "c", "d"}, "{Down}^KB{Down}{Down}^KK^KY", {"a", "d"}},
+    {"copy_part_of_line", {"Hallo Welt"}, "^KB{Right}{Right}{Right}{Right}{Right}^KK{End}^KC", {"Hallo WeltHallo"}},
+    {"copy_across_lines_into_a_line", {"abc", "def", "XY"}, "{Right}^KB{Down}{Right}^KK{Down}{Left}^KC",
+     {"abc", "def", "Xbc", "deY"}},
+    {"delete_part_joins_rest", {"abc", "def"}, "{Right}^KB{Down}{Right}^KK^KY", {"af"}},
+    {"copy_into_itself_does_nothing", {"a", "b", "c"}, "^KB{Down}{Down}^KK{Up}^KC", {"a", "b", "c"}},
+    {"copy_in_overwrite_does_nothing", {"a", "b"}, "^KB{Down}^KK^V^KC", {"a", "b"}},
+    {"f7_f8_mark_the_block", {"a", "b", "c"}, "{F7}{Down}{F8}{Down}^KC", {"a", "b", "a", "c"}},
+    {"prefix_letter_in_any_case", {"a", "b"}, "^Kb{Down}^K^K{Down}^Kc", {"a", "a", "b"}},
+    {"hidden_block_is_not_copied", {"a", "b"}, "^KB{Down}^KK^KH^KC", {"a", "b"}},
+    // the block follows the text: a line inserted above it, a character typed
+    // before it on its line
+    {"block_follows_new_line_above", {"a", "b", "c"}, "{Down}^KB{Down}^KK{Up}{Up}\n^KY", {"", "a", "c"}},
+    {"block_follows_typing_before_it", {"abcd"}, "{Right}{Right}^KB{Right}^KK^QRXY^KY", {"XYabd"}},
+    {"block_follows_deleted_line_above", {"a", "b", "c"}, "{Down}{Down}^KB{End}^KK^QR^Y^KY", {"b", ""}},
+    {"to_block_begin_and_end", {"abc", "def"}, "{Right}^KB{Down}{Right}{Right}^KK^QR^QBX^QKY", {"aXbc", "defY"}},
+};
+
+void PrintTo(const Block_Case& c, std::ostream* os) { *os << c.name; }
+
+class Blocks : public Editor_Test, public ::testing::WithParamInterface<Block_Case> {};
+
+TEST_P(Blocks, Keys_Give_File) {
+  const Block_Case& c = GetParam();
+  Write("B.TXT", Dos(c.before));
+  Keys(std::string(c.keys) + "^KX");
+  ASSERT_TRUE(Run("B.TXT NOBACKUP"));
+  EXPECT_EQ(Read("B.TXT"), Dos(c.after));
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, Blocks, ::testing::ValuesIn(block_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Editor_Test, Block_Is_Shown_In_The_Block_Colour_And_Named_In_The_Status) {
+  Write("B.TXT", Dos({"abcdef"}));
+  Keys("{Right}^KB{Right}{Right}^KK");
+  EXPECT_FALSE(Run("B.TXT"));
+  EXPECT_EQ(b->At(2, 3).attr, 0x1E);  // text colour: yellow on blue
+  EXPECT_EQ(b->At(3, 3).attr, 0x71);  // block colour: blue on light grey
+  EXPECT_EQ(b->At(4, 3).attr, 0x71);
+  EXPECT_EQ(b->At(5, 3).attr, 0x1E);
+  EXPECT_NE(Row(2).find(" Block"), std::string::npos);
+}
+
+TEST_F(Editor_Test, Write_And_Read_Block_Files) {
+  Write("B.TXT", Dos({"eins", "zwei", "drei"}));
+  // lines 2-3 into TEIL.TXT, then read it in front of line 1
+  Keys("{Down}^KB{Down}{Down}{End}^KK^KWteil\n^QR^KRteil.TXT\n^KX");
+  ASSERT_TRUE(Run("B.TXT NOBACKUP"));
+  EXPECT_EQ(Read("teil.TXT"), Dos({"zwei", "drei"}));
+  EXPECT_EQ(Read("B.TXT"), Dos({"zwei", "drei", "eins", "zwei", "drei"}));
+}
+
+TEST_F(Editor_Test, Block_File_Of_Whole_Lines_Reads_In_As_Whole_Lines) {
+  Write("BL.TXT", Dos({"x", "y"}));
+  Write("B.TXT", Dos({"a", "b"}));
+  Keys("{Down}^KRBL.TXT\n^KX");
+  ASSERT_TRUE(Run("B.TXT NOBACKUP"));
+  EXPECT_EQ(Read("B.TXT"), Dos({"a", "x", "y", "b"}));
+}
+
+TEST_F(Editor_Test, Reading_A_Missing_Block_File_Offers_The_List) {
+  Keys("^KRfehlt.txt\n");
+  EXPECT_FALSE(Run("B.TXT"));
+  EXPECT_TRUE(Shows("nicht gefunden."));
+  EXPECT_TRUE(Shows("Möchten Sie eine Liste aller Dateien in diesem Verzeichnis?"));
+}
+
+// ------------------------------------------------------------------ saving
+
+TEST_F(Editor_Test, Saving_Over_A_File_Keeps_The_Old_One_As_Bak) {
+  Write("ORDERS.TXT", Dos({"alt"}));
+  Keys("^Yneu^KS^KQ");
+  ASSERT_TRUE(Run("ORDERS.TXT"));
+  EXPECT_EQ(Read("ORDERS.TXT"), Dos({"neu"}));
+  EXPECT_EQ(Read("ORDERS.BAK"), Dos({"alt"}));
+}
+
+TEST_F(Editor_Test, Nobackup_Writes_No_Bak) {
+  Write("ORDERS.TXT", Dos({"alt"}));
+  Keys("x^KX");
+  ASSERT_TRUE(Run("ORDERS.TXT NOBACKUP"));
+  EXPECT_EQ(Read("ORDERS.TXT"), Dos({"xalt"}));
+  EXPECT_FALSE(fs::exists("ORDERS.BAK"));
+}
+
+TEST_F(Editor_Test, Unchanged_Text_Is_Not_Written_And_Leaving_Ends_At_Once) {
+  Write("U.TXT", "ohne Zeilenende");
+  Keys("^KS{Down}^KX");
+  ASSERT_TRUE(Run("U.TXT"));
+  EXPECT_EQ(Read("U.TXT"), "ohne Zeilenende");
+  EXPECT_FALSE(fs::exists("U.BAK"));
+}
+
+TEST_F(Editor_Test, Lines_Are_Written_With_Cr_Lf_And_Without_Trailing_Blanks) {
+  Write("C.TXT", "a  \nb\r\n");
+  Keys("{Down}{End}c^KX");
+  ASSERT_TRUE(Run("C.TXT NOBACKUP"));
+  EXPECT_EQ(Read("C.TXT"), "a\r\nbc\r\n");
+}
+
+TEST_F(Editor_Test, Noname_Asks_For_A_Name_And_Refuses_Noname) {
+  Keys("Text^KX" "noname.txt\n");
+  EXPECT_FALSE(Run(""));
+  EXPECT_TRUE(Shows("ist eine reservierte Bezeichnung."));
+}
+
+TEST_F(Editor_Test, Noname_Saved_Under_The_Given_Name_Gets_The_Extension) {
+  Keys("Text^KXbefehle\n");
+  ASSERT_TRUE(Run(""));
+  EXPECT_EQ(Read("befehle.TXT"), Dos({"Text"}));
+}
+
+TEST_F(Editor_Test, Save_As_Over_An_Existing_File_Asks) {
+  Write("DA.TXT", Dos({"alt"}));
+  Keys("neu^KODA\n");
+  EXPECT_FALSE(Run("N.TXT"));
+  EXPECT_TRUE(Shows("Datei "));
+  EXPECT_TRUE(Shows("existiert. Überschreiben?"));
+}
+
+TEST_F(Editor_Test, Invalid_Name_Is_Refused) {
+  Write("DATEI", "x");
+  Keys("neu^KODATEI/x.txt\n");
+  EXPECT_FALSE(Run("N.TXT"));
+  EXPECT_TRUE(Shows("ist ein unzulässiger DOS Dateiname, oder gerät mit einem"));
+}
+
+TEST_F(Editor_Test, Nocreate_Refuses_A_New_Name) {
+  Keys("^KO");
+  EXPECT_FALSE(Run("N.TXT NOCREATE"));
+  EXPECT_TRUE(Shows("Dateierstellung nicht zulässig."));
+}
+
+TEST_F(Editor_Test, Failed_Save_Keeps_The_Editor_Open_And_The_Old_File) {
+  fs::create_directory("sub");
+  Write("sub/A.TXT", Dos({"alt"}));
+  Set_Editor_Key_Handler(63, [] { fs::remove_all("sub"); });
+  // the directory vanishes, ^KX fails; the editor stays and reports it
+  Keys("neu{F5}^KX");
+  EXPECT_FALSE(Run("sub/A.TXT"));
+  EXPECT_TRUE(Shows("Schreibfehler aktive Datei."));
+}
+
+TEST_F(Editor_Test, Quit_With_Changes_Asks_And_Keeps_The_File) {
+  Write("Q.TXT", Dos({"alt"}));
+  Keys("neu^KQ");
+  EXPECT_FALSE(Run("Q.TXT"));
+  EXPECT_TRUE(Shows("Unverändert lassen Q.TXT?"));
+  Keys("J");
+  // a second run answers at once
+  Keys("neu^KQJ");
+  ASSERT_TRUE(Run("Q.TXT"));
+  EXPECT_EQ(Read("Q.TXT"), Dos({"alt"}));
+}
+
+TEST_F(Editor_Test, Escape_Without_Confirmation_Leaves_At_Once) {
+  Editor_Confirm_Escape = false;
+  Keys("neu^[");
+  ASSERT_TRUE(Run("E.TXT"));
+  EXPECT_FALSE(fs::exists("E.TXT"));
+}
+
+TEST_F(Editor_Test, Delete_All_Asks_And_Renames_To_Noname) {
+  Write("D.TXT", Dos({"a", "b"}));
+  Keys("{ShiftF10}J");
+  EXPECT_FALSE(Run("D.TXT"));
+  EXPECT_NE(Row(2).find("*NONAME.TXT"), std::string::npos) << Row(2);
+}
+
+TEST_F(Editor_Test, Open_Another_File_Saves_The_Changed_One_First) {
+  Write("A.TXT", Dos({"a"}));
+  Write("B.TXT", Dos({"b"}));
+  Keys("x{F3}b.txt\nJy^KX");
+  ASSERT_TRUE(Run("A.TXT NOBACKUP"));
+  EXPECT_EQ(Read("A.TXT"), Dos({"xa"}));
+  EXPECT_EQ(Read("B.TXT"), Dos({"yb"}));
+}
+
+TEST_F(Editor_Test, Open_A_Missing_File_Offers_A_New_One) {
+  Keys("{F3}neu\n");
+  EXPECT_FALSE(Run("A.TXT"));
+  EXPECT_TRUE(Shows("nicht gefunden"));
+  EXPECT_TRUE(Shows("Neue Datei erstellen?"));
+}
+
+TEST_F(Editor_Test, Nocreate_Opens_Only_The_Current_File) {
+  Write("A.TXT", Dos({"a"}));
+  Keys("{F3}b.txt\n");
+  EXPECT_FALSE(Run("A.TXT NOCREATE"));
+  EXPECT_TRUE(Shows("Dateierstellung unmöglich außer"));
+}
+
+TEST_F(Editor_Test, Default_Extension_Refuses_Bad_Characters) {
+  b->Push_Ext(86);
+  Keys("a.b\n");
+  EXPECT_FALSE(Run("A.TXT"));
+  EXPECT_TRUE(Shows("Unzulässige Extension...")) << Screen();
+}
+
+TEST_F(Editor_Test, Default_Extension_Is_Used_For_Names_Without_One) {
+  b->Push_Ext(86);
+  Keys("ord\n^KX");
+  ASSERT_TRUE(Run("A.TXT"));
+  Keys("y^KX");
+  ASSERT_TRUE(Run("liste"));
+  EXPECT_EQ(Read("liste.ord"), Dos({"y"}));
+}
+
+TEST_F(Editor_Test, Current_Directory_Changes_And_Is_Set_Back) {
+  fs::create_directory("unter");
+  b->Push_Ext(85);
+  Keys(dir.string() + "/unter\n^KOneu\n^KX");
+  ASSERT_TRUE(Run("A.TXT"));
+  // the new name was completed in the changed directory; the directory is set back
+  EXPECT_TRUE(fs::exists("unter/neu.TXT"));
+  EXPECT_EQ(fs::current_path(), dir);
+}
+
+TEST_F(Editor_Test, Invalid_Directory_Is_Reported) {
+  b->Push_Ext(85);
+  Keys("/gibt/es/nicht\n");
+  EXPECT_FALSE(Run("A.TXT"));
+  EXPECT_TRUE(Shows("Ungültiges Verzeichnis:"));
+  EXPECT_TRUE(Shows("/gibt/es/nicht"));
+}
+
+}  // namespace
