@@ -1,0 +1,300 @@
+// Processes, path search, files, country settings and the printer.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/cp437.h"
+#include "platform/platform.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Read(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void Write(const fs::path& p, const std::string& text, fs::perms mode = fs::perms(0644)) {
+  std::ofstream(p, std::ios::binary) << text;
+  fs::permissions(p, mode);
+}
+
+mode_t Mode(const fs::path& p) {
+  struct stat st {};
+  stat(p.c_str(), &st);
+  return st.st_mode & 07777;
+}
+
+// A fresh directory per test and an environment variable put back afterwards.
+class Os : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/quarn-os-XXXXXX";
+    dir = mkdtemp(tmpl);
+    old_path = Get_Env("PATH");
+    old_printer = getenv("QUARN_PRINTER") ? Get_Env("QUARN_PRINTER") : "\x01";
+  }
+  void TearDown() override {
+    setenv("PATH", old_path.c_str(), 1);
+    if (old_printer == "\x01")
+      unsetenv("QUARN_PRINTER");
+    else
+      setenv("QUARN_PRINTER", old_printer.c_str(), 1);
+    fs::remove_all(dir);
+  }
+  fs::path dir;
+  std::string old_path, old_printer;
+};
+
+}  // namespace
+
+// ------------------------------------------------------------- processes
+
+TEST_F(Os, RunProgramRedirectsBothOutputsAndPassesArgumentsLiterally) {
+  fs::path out = dir / "QUARN_SX.TMP";
+  int rc = Run_Program("sh", {"-c", "echo out; echo err >&2; exit 3"}, out.string());
+  EXPECT_EQ(rc, 3);
+  EXPECT_EQ(Read(out), "out\nerr\n");
+
+  // Arguments are words, not shell text: nothing is expanded or split.
+  rc = Run_Program("printf", {"%s|", "a b", "$HOME", ";rm -rf x", "*"}, out.string());
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(Read(out), "a b|$HOME|;rm -rf x|*|");
+
+  // The child reads /dev/null, not the terminal.
+  EXPECT_EQ(Run_Program("cat", {}, out.string()), 0);
+  EXPECT_EQ(Read(out), "");
+
+  // A signal that ends the child is reported as 128 + the signal.
+  EXPECT_EQ(Run_Program("sh", {"-c", "kill -9 $$"}, out.string()), 128 + 9);
+}
+
+TEST_F(Os, RunProgramFailures) {
+  int err = 0;
+  EXPECT_EQ(Run_Program("no-such-program-quarn", {}, (dir / "o").string(), &err), -1);
+  EXPECT_EQ(err, ENOENT);
+  err = 0;
+  EXPECT_EQ(Run_Program("true", {}, (dir / "missing" / "o").string(), &err), -1);
+  EXPECT_EQ(err, ENOENT);
+  // A file that is not executable is not started.
+  Write(dir / "script", "#!/bin/sh\necho hi\n", fs::perms(0644));
+  err = 0;
+  EXPECT_EQ(Run_Program((dir / "script").string(), {}, (dir / "o").string(), &err), -1);
+  EXPECT_NE(err, 0);
+}
+
+TEST_F(Os, SearchAlongPath) {
+  fs::create_directory(dir / "a");
+  fs::create_directory(dir / "b");
+  Write(dir / "b" / "orakel", "#!/bin/sh\necho checked \"$@\"\n", fs::perms(0755));
+  Write(dir / "b" / "EDITOR.HLP", "help", fs::perms(0644));
+  Write(dir / "a" / "data.txt", "x", fs::perms(0755));
+  setenv("PATH", ((dir / "a").string() + "::" + (dir / "b").string()).c_str(), 1);
+
+  struct Case {
+    std::string name;
+    std::string file, program;
+  } cases[] = {
+      {"orakel", (dir / "b" / "orakel").string(), (dir / "b" / "orakel").string()},
+      {"ORAKEL", (dir / "b" / "orakel").string(), (dir / "b" / "orakel").string()},  // any case
+      {"editor.hlp", (dir / "b" / "EDITOR.HLP").string(), ""},  // not executable
+      {"data.txt", (dir / "a" / "data.txt").string(), (dir / "a" / "data.txt").string()},
+      {"missing", "", ""},
+      {(dir / "b" / "orakel").string(), (dir / "b" / "orakel").string(), (dir / "b" / "orakel").string()},
+      {"a", "", ""},  // a directory is no file
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Search_Path(c.name), c.file) << c.name;
+    EXPECT_EQ(Search_Program(c.name), c.program) << c.name;
+  }
+  // Run_Program finds the program the same way.
+  fs::path out = dir / "o";
+  EXPECT_EQ(Run_Program("ORAKEL", {"BEFEHLE.TXT"}, out.string()), 0);
+  EXPECT_EQ(Read(out), "checked BEFEHLE.TXT\n");
+}
+
+TEST(Os_Env, GetEnv) {
+  setenv("QUARN_TEST_VALUE", "Wert mit Blank", 1);
+  EXPECT_EQ(Get_Env("QUARN_TEST_VALUE"), "Wert mit Blank");
+  unsetenv("QUARN_TEST_VALUE");
+  EXPECT_EQ(Get_Env("QUARN_TEST_VALUE"), "");
+}
+
+// ----------------------------------------------------------------- files
+
+TEST_F(Os, FindFileExactThenIgnoringCase) {
+  Write(dir / "Report.txt", "r");
+  Write(dir / "quarn1.dat", "m");
+  Write(dir / "Quarn1.DAT", "m2");
+  struct Case {
+    std::string asked, found;
+  } cases[] = {
+      {"Report.txt", "Report.txt"}, {"REPORT.TXT", "Report.txt"},
+      {"report.txt", "Report.txt"}, {"QUARN1.DAT", "Quarn1.DAT"},  // the smallest of two
+      {"quarn1.dat", "quarn1.dat"},  // the exact name wins
+      {"BEFEHLE.TXT", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Find_File((dir / c.asked).string()), c.found.empty() ? "" : (dir / c.found).string()) << c.asked;
+  EXPECT_EQ(Find_File((dir / "nodir" / "x").string()), "");
+  EXPECT_EQ(Find_File(""), "");
+
+  // Relative names stay relative.
+  auto cwd = fs::current_path();
+  fs::current_path(dir);
+  EXPECT_EQ(Find_File("REPORT.TXT"), "Report.txt");
+  fs::current_path(cwd);
+
+  EXPECT_TRUE(File_Exists((dir / "Report.txt").string()));
+  EXPECT_FALSE(File_Exists((dir / "REPORT.TXT").string()));
+  EXPECT_FALSE(File_Exists(dir.string()));
+  EXPECT_FALSE(File_Exists(""));
+}
+
+TEST_F(Os, WriteFileAtomicReplacesKeepingModeAndLinks) {
+  fs::path f = dir / "BEFEHLE.TXT";
+  // A new file gets the usual mode for new files.
+  mode_t mask = umask(027);
+  ASSERT_TRUE(Write_File_Atomic(f.string(), "eins\r\n"));
+  umask(mask);
+  EXPECT_EQ(Read(f), "eins\r\n");
+  EXPECT_EQ(Mode(f), 0640u);
+
+  // An old file keeps its permissions.
+  fs::permissions(f, fs::perms(0604));
+  ASSERT_TRUE(Write_File_Atomic(f.string(), std::string("zwei\0drei", 9)));
+  EXPECT_EQ(Read(f), std::string("zwei\0drei", 9));
+  EXPECT_EQ(Mode(f), 0604u);
+
+  // A link stays a link; its target gets the text.
+  fs::create_directory(dir / "real");
+  Write(dir / "real" / "QUARN.CFG", "alt");
+  fs::create_symlink(dir / "real" / "QUARN.CFG", dir / "QUARN.CFG");
+  ASSERT_TRUE(Write_File_Atomic((dir / "QUARN.CFG").string(), "neu"));
+  EXPECT_TRUE(fs::is_symlink(dir / "QUARN.CFG"));
+  EXPECT_EQ(Read(dir / "real" / "QUARN.CFG"), "neu");
+
+  // No temporary file is left behind.
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(dir)) files += e.is_regular_file() || e.is_symlink();
+  EXPECT_EQ(files, 2);
+}
+
+TEST_F(Os, WriteFileAtomicFailureLeavesTheOldFile) {
+  errno = 0;
+  EXPECT_FALSE(Write_File_Atomic((dir / "missing" / "x").string(), "t"));
+  EXPECT_EQ(errno, ENOENT);
+
+  // The target is a directory: the rename fails, nothing is lost.
+  fs::create_directory(dir / "QUARN1.DAT");
+  Write(dir / "QUARN1.DAT" / "inside", "keep");
+  EXPECT_FALSE(Write_File_Atomic((dir / "QUARN1.DAT").string(), "map"));
+  EXPECT_EQ(Read(dir / "QUARN1.DAT" / "inside"), "keep");
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(dir)) files += e.is_regular_file();
+  EXPECT_EQ(files, 0);
+
+  if (geteuid() != 0) {  // root writes anywhere
+    fs::create_directory(dir / "ro");
+    Write(dir / "ro" / "f", "old");
+    fs::permissions(dir / "ro", fs::perms(0555));
+    EXPECT_FALSE(Write_File_Atomic((dir / "ro" / "f").string(), "new"));
+    EXPECT_EQ(Read(dir / "ro" / "f"), "old");
+    fs::permissions(dir / "ro", fs::perms(0755));
+  }
+}
+
+// ------------------------------------------------------- country settings
+
+TEST(Country, FromLocaleFormats) {
+  struct Case {
+    const char* what;
+    const char *dec, *thou, *dfmt, *tfmt;
+    Country want;
+  } cases[] = {
+      {"de_DE", ",", ".", "%d.%m.%Y", "%T", {',', '.', '.', ':', 1}},
+      {"en_US", ".", ",", "%m/%d/%Y", "%r", {'.', ',', '/', ':', 0}},
+      {"sv_SE", ",", "\u00A0", "%Y-%m-%d", "%H:%M:%S", {',', ' ', '-', ':', 2}},
+      {"fr_FR", ",", "\u202F", "%d/%m/%Y", "%H:%M:%S", {',', ' ', '/', ':', 1}},
+      {"ISO with %F", ".", "", "%F", "%H.%M.%S", {'.', ',', '-', '.', 2}},
+      {"US with %D", ".", ",", "%D", "%I:%M:%S %p", {'.', ',', '/', ':', 0}},
+      {"nothing known", "", "", "", "", {',', '.', '.', ':', 1}},
+  };
+  for (const auto& c : cases) {
+    Country got = Country_From_Formats(c.dec, c.thou, c.dfmt, c.tfmt);
+    EXPECT_EQ(got.decimal_sep, c.want.decimal_sep) << c.what;
+    EXPECT_EQ(got.thousands_sep, c.want.thousands_sep) << c.what;
+    EXPECT_EQ(got.date_sep, c.want.date_sep) << c.what;
+    EXPECT_EQ(got.time_sep, c.want.time_sep) << c.what;
+    EXPECT_EQ(got.date_order, c.want.date_order) << c.what;
+  }
+}
+
+TEST(Country, PlainLocalesGiveTheGermanDefaults) {
+  std::string old_all = Get_Env("LC_ALL"), old_lang = Get_Env("LANG");
+  for (const char* name : {"C", "POSIX", "C.UTF-8", "xx_NOWHERE.UTF-8"}) {
+    setenv("LC_ALL", name, 1);
+    Country c = Country_From_Locale();
+    EXPECT_EQ(c.decimal_sep, ',') << name;
+    EXPECT_EQ(c.thousands_sep, '.') << name;
+    EXPECT_EQ(c.date_sep, '.') << name;
+    EXPECT_EQ(c.date_order, 1) << name;
+  }
+  old_all.empty() ? unsetenv("LC_ALL") : setenv("LC_ALL", old_all.c_str(), 1);
+
+  Set_Country_Settings(Country{'.', ',', '/', ':', 0});
+  EXPECT_EQ(Country_Settings().decimal_sep, '.');
+  EXPECT_EQ(Country_Settings().date_order, 0);
+  Set_Country_Settings(Country{});
+}
+
+// ---------------------------------------------------------------- printer
+
+TEST_F(Os, PrintToAFileAppendsConvertedText) {
+  fs::path f = dir / "druck.txt";
+  setenv("QUARN_PRINTER", ("file:" + f.string()).c_str(), 1);
+  ASSERT_TRUE(Print_Text("Bäume ╔═╗\r\n"_cp));
+  ASSERT_TRUE(Print_Text("\f\r\n"));
+  EXPECT_EQ(Read(f), "Bäume ╔═╗\r\n\f\r\n");
+
+  setenv("QUARN_PRINTER", ("file:" + (dir / "no" / "x").string()).c_str(), 1);
+  EXPECT_FALSE(Print_Text("x"));
+}
+
+TEST_F(Os, PrintCommandIsSplitOnBlanksAndNeverShellText) {
+  auto cwd = fs::current_path();
+  fs::current_path(dir);
+  // tee copies its input into the files named; ";" and "$" stay literal.
+  setenv("QUARN_PRINTER", "tee  a;b   $HOME", 1);
+  EXPECT_TRUE(Print_Text("Größe\r\n"_cp));
+  EXPECT_EQ(Read(dir / "a;b"), "Größe\r\n");
+  EXPECT_EQ(Read(dir / "$HOME"), "Größe\r\n");
+  fs::current_path(cwd);
+
+  struct Case {
+    const char* setting;
+    bool ok;
+  } cases[] = {
+      {"no-such-printer-command", false},
+      {"false", false},
+      {"   ", false},
+  };
+  for (const auto& c : cases) {
+    setenv("QUARN_PRINTER", c.setting, 1);
+    EXPECT_EQ(Print_Text("text\r\n"), c.ok) << c.setting;
+  }
+  // A command that reads nothing is a printer that did not print, and the
+  // program survives the broken pipe.
+  setenv("QUARN_PRINTER", "true", 1);
+  EXPECT_FALSE(Print_Text(std::string(1 << 20, 'x')));
+}
