@@ -1,0 +1,203 @@
+#include "toolkit/picker.h"
+
+#include <algorithm>
+
+#include "platform/keys.h"
+#include "toolkit/boxes.h"
+#include "toolkit/colors.h"
+#include "toolkit/events.h"
+#include "toolkit/screen.h"
+#include "toolkit/windows.h"
+
+TPick Pick;
+
+using namespace platform;
+
+void Pick_Area(int x1, int y1, int x2, int y2, std::string_view title, TPick_Colors colors) {
+  Pick.x1 = std::min(x1, x2);
+  Pick.x2 = std::max(x1, x2);
+  Pick.y1 = std::min(y1, y2);
+  Pick.y2 = std::max(y1, y2);
+  Pick.title = std::string(title.substr(0, 79));
+  int need = static_cast<int>(Pick.title.size());
+  if (need > Pick.x2 - Pick.x1 + 1) Pick.x2 = std::min(79, Pick.x1 + need - 1);
+  Pick.colors = colors;
+}
+
+namespace {
+
+enum : int { Code_Close = 1, Code_Up = 2, Code_Down = 3, Code_Row = 100 };
+
+bool Starts_With(const std::string& text, const std::string& prefix) {
+  size_t i = text.find_first_not_of(' ');
+  if (i == std::string::npos) return false;
+  return Up_Text(std::string_view(text).substr(i, prefix.size())) == prefix;
+}
+
+}  // namespace
+
+int Pick_List(const std::function<std::string(int)>& item_text, int first, int last, int start) {
+  if (first > last) return 0;
+  const int width = Pick.x2 - Pick.x1 + 1;
+  const bool has_title = !Pick.title.empty();
+  const int list_y1 = Pick.y1 + (has_title ? 1 : 0);
+  const int n_rows = std::max(1, Pick.y2 - list_y1 + 1);
+  const uint8_t normal = Pick.colors.normal ? Pick.colors.normal : Colors.Normal();
+  const uint8_t bar = Pick.colors.bar ? Pick.colors.bar : Colors.Emphasis();
+  const uint8_t title_attr = Pick.colors.title ? Pick.colors.title : Colors.title_attr;
+
+  const uint8_t saved_attr = Scr.out_attr;
+  const int saved_col = Scr.cur_col, saved_row = Scr.cur_row;
+  if (Pick.keep_screen) PushWindow(Pick.x1, Pick.y1, Pick.x2, Pick.y2);
+
+  // mouse areas are relative to the output window
+  const int ox = Scr.win_x1 - 1, oy = Scr.win_y1 - 1;
+  PushMouse();
+  AddArea(1, 1, Screen_Columns, ::Screen_Rows(), Code_Close, Mask_Right_Down);
+  AddArea(Pick.x1 - ox, list_y1 - 1 - oy, Pick.x2 - ox, list_y1 - 1 - oy, Code_Up, Mask_Left_Down);
+  AddArea(Pick.x1 - ox, Pick.y2 + 1 - oy, Pick.x2 - ox, Pick.y2 + 1 - oy, Code_Down, Mask_Left_Down);
+  for (int r = 0; r < n_rows; ++r)
+    AddArea(Pick.x1 - ox, list_y1 + r - oy, Pick.x2 - ox, list_y1 + r - oy, Code_Row + r,
+            Mask_Left_Down | Mask_Left_Up);
+  ActivateAreas();
+
+  int cur = std::clamp(start, first, last);
+  const int max_top = std::max(first, last - n_rows + 1);
+  int top = cur - first < n_rows ? first : std::clamp(cur - n_rows / 2, first, max_top);
+  Pick.search.clear();
+
+  int result = 0;
+  Key ended{};
+  for (;;) {
+    if (cur < top) top = cur;
+    if (cur > top + n_rows - 1) top = cur - n_rows + 1;
+    top = std::clamp(top, first, max_top);
+    if (has_title) Say_Attr(Pick.x1, Pick.y1, Center(Pick.title, width), title_attr);
+    for (int r = 0; r < n_rows; ++r) {
+      int item = top + r;
+      std::string text = item <= last ? item_text(item) : std::string();
+      text.resize(static_cast<size_t>(width), ' ');
+      Say_Attr(Pick.x1, list_y1 + r, text, item == cur ? bar : normal);
+    }
+    Set_Cursor(Pick.x1, list_y1 + (cur - top));
+
+    TEvent ev;
+    WaitEvent(ev);
+    if (ev.kind == Event_Mouse) {
+      if (ev.code == Code_Close) {
+        result = 0;
+        ended = Key{C_ESC, S_ESC, ev.shift};
+        break;
+      }
+      if (ev.code == Code_Up) {
+        cur = std::max(first, cur - 1);
+        continue;
+      }
+      if (ev.code == Code_Down) {
+        cur = std::min(last, cur + 1);
+        continue;
+      }
+      int item = top + (ev.code - Code_Row);
+      if (item > last) continue;
+      cur = item;
+      if ((ev.mask & Mask_Left_Up) && ev.double_click) {
+        result = cur;
+        ended = Key{C_ENTER, S_ENTER, ev.shift};
+        break;
+      }
+      continue;
+    }
+    Key k = ev.Key();
+    bool extra = std::any_of(Pick.extra_keys.begin(), Pick.extra_keys.end(), [&](const Key& e) {
+      return e.ch != 0 ? e.ch == k.ch : (k.ch == 0 && e.scan == k.scan);
+    });
+    if (extra) {
+      result = cur;
+      ended = k;
+      break;
+    }
+    if (k.ch == 0) {
+      bool done = false;
+      switch (k.scan) {
+        case K_UP:
+        case K_SHIFT_TAB: cur = std::max(first, cur - 1); break;
+        case K_DOWN: cur = std::min(last, cur + 1); break;
+        case K_PGUP:
+          cur = std::max(first, cur - n_rows);
+          top = std::max(first, top - n_rows);
+          break;
+        case K_PGDN:
+          cur = std::min(last, cur + n_rows);
+          top = std::min(max_top, top + n_rows);
+          break;
+        case K_HOME: cur = first; break;
+        case K_END: cur = last; break;
+        case K_LEFT:
+          result = -1;
+          done = true;
+          break;
+        case K_RIGHT:
+          result = -2;
+          done = true;
+          break;
+        default: break;
+      }
+      if (done) {
+        ended = k;
+        break;
+      }
+      continue;
+    }
+    if (k.ch == C_ENTER) {
+      result = cur;
+      ended = k;
+      break;
+    }
+    if (k.ch == C_ESC) {
+      result = 0;
+      ended = k;
+      break;
+    }
+    if (k.ch == C_TAB || k.ch == C_SPACE) {
+      cur = std::min(last, cur + 1);
+      continue;
+    }
+    if (k.ch < 32) continue;
+    // type-ahead search: a key soon after the previous one extends the text
+    uint32_t now = Ticks();
+    uint8_t up = Up_Char(k.ch);
+    bool extend = !Pick.search.empty() && now - Pick.search_tick <= static_cast<uint32_t>(Pick.search_ticks);
+    Pick.search_tick = now;
+    std::string wanted = extend ? Pick.search + static_cast<char>(up) : std::string(1, static_cast<char>(up));
+    const int count = last - first + 1;
+    int from = extend ? cur : cur + 1;
+    int found = -1;
+    for (int i = 0; i < count; ++i) {
+      int item = first + ((from - first + i) % count + count) % count;
+      if (Starts_With(item_text(item), wanted)) {
+        found = item;
+        break;
+      }
+    }
+    if (found < 0 && extend) {
+      // the longer text matches nothing: search for the new key alone
+      wanted = std::string(1, static_cast<char>(up));
+      for (int i = 0; i < count; ++i) {
+        int item = first + ((cur + 1 - first + i) % count + count) % count;
+        if (Starts_With(item_text(item), wanted)) {
+          found = item;
+          break;
+        }
+      }
+    }
+    Pick.search = wanted;
+    if (found >= 0) cur = found;
+  }
+  Pick.top = top;
+  Pick.last_key = ended;
+  PopMouse();
+  if (Pick.keep_screen) PopWindow();
+  Scr.out_attr = saved_attr;
+  Set_Cursor(saved_col, saved_row);
+  return result;
+}
