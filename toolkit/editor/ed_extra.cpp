@@ -243,6 +243,7 @@ void Print_Text(bool block) {
     if (Event_Waiting()) {
       TEvent ev = Read_Event();
       if (ev.kind == TEvent::Key && ev.ch == 27) break;
+      Unread_Event(ev);  // type-ahead for the editor
     }
   }
   while (!platform::Print_Text(out)) {
@@ -397,8 +398,10 @@ void Reformat(int width, bool paragraph) {
   bool ins = E->insert;
   E->insert = true;
   Editor_Config.wrap = false;
-  while (n <= Count()) {
-    if (Event_Waiting()) {
+  // A key asks whether to stop; looked for now and then, so that a short
+  // reformat leaves type-ahead alone.
+  for (int step = 1; n <= Count(); ++step) {
+    if (step % 64 == 0 && Event_Waiting()) {
       TEvent ev = Read_Event();
       if (ev.kind == TEvent::Key && Message("Stop reformatting?", "BUTTONS=Ja Nein") != 'N') break;
     }

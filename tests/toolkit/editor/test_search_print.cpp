@@ -1,0 +1,210 @@
+// Find and replace, reformatting, printing.
+#include "editor_fixture.h"
+
+namespace {
+
+struct Replace_Case {
+  const char* name;
+  std::vector<std::string> before;
+  const char* keys;  // followed by ^KX
+  std::vector<std::string> after;
+};
+
+// ^QA asks "Suche:", "Ersetzen:" and "Wahl (BCGNUW):".
+const Replace_Case replace_cases[] = {
+    {"global_without_asking", {"a Bogen b Bogen", "Bogen"}, "^QABogen\nPfeil\nGN\n", {"a Pfeil b Pfeil", "Pfeil"}},
+    {"first_only_by_default", {"x x x"}, "^QAx\ny\nN\n", {"y x x"}},
+    {"limited_by_a_number", {"x x x x x"}, "^QAx\ny\nGN3\n", {"y y y x x"}},
+    {"from_the_cursor_on", {"x x", "x"}, "{Right}^QAx\ny\nN9\n", {"x y", "y"}},
+    {"whole_words", {"Langbogen Bogen, Bogen", "Bogen"}, "^QABogen\nPfeil\nGNW\n",
+     {"Langbogen Pfeil, Pfeil", "Pfeil"}},
+    {"ignore_case_and_sharp_s", {"Straße STRASSE strasse"}, "^QAstrasse\nWeg\nGNU\n", {"Weg Weg Weg"}},
+    {"case_kept_without_u", {"Bogen bogen"}, "^QAbogen\nX\nGN\n", {"Bogen X"}},
+    {"question_answers", {"x x x x"}, "^QAx\ny\nG\nJNJ^[", {"y x y x"}},
+    {"question_q_ends", {"x x x"}, "^QAx\ny\nG\nJq", {"y x x"}},
+    {"question_v_replaces_the_rest", {"x x x", "x"}, "^QAx\ny\nG\nNV", {"x y y", "y"}},
+    {"backwards", {"x", "x", "x"}, "^QC^QAx\ny\nBN\n", {"x", "x", "y"}},
+    {"backwards_global_from_the_end", {"xx", "x"}, "^QAx\ny\nBGN\n", {"yy", "y"}},
+    {"repeat_with_ctrl_l", {"x x x"}, "^QAx\ny\nN\n^L^L", {"y y y"}},
+    {"replacement_longer_than_text", {"ab ab"}, "^QAab\nabab\nGN\n", {"abab abab"}},
+};
+
+void PrintTo(const Replace_Case& c, std::ostream* os) { *os << c.name; }
+
+class Replace : public Editor_Test, public ::testing::WithParamInterface<Replace_Case> {};
+
+TEST_P(Replace, Keys_Give_File) {
+  const Replace_Case& c = GetParam();
+  Write("R.TXT", Dos(c.before));
+  Keys(std::string(c.keys) + "^KX");
+  ASSERT_TRUE(Run("R.TXT NOBACKUP"));
+  EXPECT_EQ(Read("R.TXT"), Dos(c.after));
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, Replace, ::testing::ValuesIn(replace_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The cursor after a find: where a typed character lands.
+TEST_F(Editor_Test, Find_Moves_Behind_The_Next_Occurrence_And_Ctrl_L_Repeats) {
+  Write("F.TXT", Dos({"ein Bogen", "zwei Bogen"}));
+  Keys("^QFBogen\n\n1^L2^KX");
+  ASSERT_TRUE(Run("F.TXT NOBACKUP"));
+  EXPECT_EQ(Read("F.TXT"), Dos({"ein Bogen1", "zwei Bogen2"}));
+}
+
+TEST_F(Editor_Test, Find_Whole_Word_Skips_Inside_A_Longer_Word) {
+  Write("F.TXT", Dos({"Langbogen", "Bogen"}));
+  Keys("^QFBogen\nW\n!^KX");
+  ASSERT_TRUE(Run("F.TXT NOBACKUP"));
+  EXPECT_EQ(Read("F.TXT"), Dos({"Langbogen", "Bogen!"}));
+}
+
+TEST_F(Editor_Test, Not_Found_Is_Reported) {
+  Write("F.TXT", Dos({"abc"}));
+  Keys("^QFxyz\n\n");
+  EXPECT_FALSE(Run("F.TXT"));
+  EXPECT_TRUE(Shows("\"xyz\" nicht gefunden."));
+}
+
+TEST_F(Editor_Test, Count_Of_Replacements_Is_Reported) {
+  Write("F.TXT", Dos({"x x", "x"}));
+  Keys("^QAx\ny\nGNC\n");
+  EXPECT_FALSE(Run("F.TXT"));
+  EXPECT_TRUE(Shows("Replacing completed."));
+  EXPECT_TRUE(Shows("\"x\" ersetzt mit \"y\" 3 times."));
+}
+
+TEST_F(Editor_Test, Count_Of_Finds_Says_Time_For_One) {
+  Write("F.TXT", Dos({"x"}));
+  Keys("^QFx\nC\n");
+  EXPECT_FALSE(Run("F.TXT"));
+  EXPECT_TRUE(Shows("Suche beendet."));
+  EXPECT_TRUE(Shows("\"x\" gefunden 1 time."));
+}
+
+TEST_F(Editor_Test, Replace_Question_In_The_Status_Line) {
+  Write("F.TXT", Dos({"a", "b x"}));
+  Keys("^QAx\ny\nG\n");
+  EXPECT_FALSE(Run("F.TXT"));
+  EXPECT_NE(Row(2).find("\"x\" gefunden auf Zeile 2 Ersetzen [J/N/V] ? "), std::string::npos) << Row(2);
+  EXPECT_EQ(b->At(2, 2).attr, 0x71);  // in the block colour
+}
+
+TEST_F(Editor_Test, Replace_Does_Nothing_With_Noedit) {
+  Write("F.TXT", Dos({"x"}));
+  Keys("^QA^KX");
+  ASSERT_TRUE(Run("F.TXT NOEDIT"));
+  EXPECT_EQ(Read("F.TXT"), Dos({"x"}));
+}
+
+// -------------------------------------------------------------- reformatting
+
+TEST_F(Editor_Test, Paragraph_Reformat_Joins_And_Breaks_At_The_Width) {
+  Write("P.TXT", Dos({"eins zwei", "drei", "vier fuenf sechs", "sieben", "", "acht"}));
+  Keys("^B^KX");
+  ASSERT_TRUE(Run("P.TXT NOBACKUP WRAP=20"));
+  EXPECT_EQ(Read("P.TXT"), Dos({"eins zwei drei vier", "fuenf sechs sieben", "", "acht"}));
+}
+
+TEST_F(Editor_Test, Reformat_Keeps_The_Indent_Of_The_Paragraph) {
+  Write("P.TXT", Dos({"  aa bb cc", "  dd ee ff gg"}));
+  Keys("^B^KX");
+  ASSERT_TRUE(Run("P.TXT NOBACKUP WRAP=12"));
+  EXPECT_EQ(Read("P.TXT"), Dos({"  aa bb cc", "  dd ee ff", "  gg"}));
+}
+
+TEST_F(Editor_Test, Reformat_Needs_Word_Wrap) {
+  Write("P.TXT", Dos({"a", "b"}));
+  Keys("^B^KX");
+  ASSERT_TRUE(Run("P.TXT NOBACKUP"));
+  EXPECT_EQ(Read("P.TXT"), Dos({"a", "b"}));
+}
+
+TEST_F(Editor_Test, Whole_Text_Reformat_Passes_Empty_Lines) {
+  Write("P.TXT", Dos({"a b", "c", "", "d", "e"}));
+  Set_Editor_Key_Handler(63, [] { Reformat(10, false); });
+  Keys("{F5}^KX");
+  ASSERT_TRUE(Run("P.TXT NOBACKUP WRAP=10"));
+  EXPECT_EQ(Read("P.TXT"), Dos({"a b c", "", "d e"}));
+}
+
+TEST_F(Editor_Test, Reformat_Stays_Inside_A_Marked_Block) {
+  Write("P.TXT", Dos({"a", "b", "c"}));
+  Keys("^KB{Down}{End}^KK^QR^B^KX");
+  ASSERT_TRUE(Run("P.TXT NOBACKUP WRAP=20"));
+  EXPECT_EQ(Read("P.TXT"), Dos({"a b", "c"}));
+}
+
+TEST_F(Editor_Test, Wrap_Width_Prompt_Repeats_Until_Valid) {
+  Write("P.TXT", Dos({"aa bb cc dd"}));
+  Keys("^OR200\n1\n6\n^KX");
+  ASSERT_TRUE(Run("P.TXT NOBACKUP WRAP"));
+  EXPECT_EQ(Editor_Wrap_Width, 6);
+  EXPECT_EQ(Read("P.TXT"), Dos({"aa bb", "cc dd"}));
+}
+
+// ------------------------------------------------------------------ printing
+
+std::string Printed_Lines(int from, int to) {
+  std::string s;
+  for (int i = from; i <= to; ++i) s += std::string(10, ' ') + "Zeile " + std::to_string(i) + "\r\n";
+  return s;
+}
+
+TEST_F(Editor_Test, Printing_Lays_Out_Pages_With_Margins_And_Form_Feeds) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 60; ++i) lines.push_back("Zeile " + std::to_string(i));
+  Write("P.TXT", Dos(lines));
+  ::setenv("QUARN_PRINTER", ("file:" + (dir / "out.prn").string()).c_str(), 1);
+  Keys("{F6}J^KQ");
+  ASSERT_TRUE(Run("P.TXT"));
+  std::string top(6 * 2, ' ');
+  top.clear();
+  for (int i = 0; i < 6; ++i) top += "\r\n";
+  std::string expect = top + Printed_Lines(1, 54) + "\x0C\r\n" + top + Printed_Lines(55, 60) + "\x0C\r\n" + top;
+  EXPECT_EQ(Read("out.prn"), expect);
+}
+
+TEST_F(Editor_Test, Printing_A_Block_Prints_Its_Lines) {
+  Write("P.TXT", Dos({"a", "b", "c"}));
+  ::setenv("QUARN_PRINTER", ("file:" + (dir / "out.prn").string()).c_str(), 1);
+  // settings: top margin 0, left margin 2, 54 lines
+  b->Push_Ext(89);
+  Keys("\n0\n2\n\n");
+  Keys("{Down}^KB{Down}{End}^KK^KPJ^KQ");
+  ASSERT_TRUE(Run("P.TXT"));
+  EXPECT_EQ(Read("out.prn"), "  b\r\n  c\r\n\x0C\r\n");
+}
+
+TEST_F(Editor_Test, Printing_Can_Be_Declined) {
+  Write("P.TXT", Dos({"a"}));
+  ::setenv("QUARN_PRINTER", ("file:" + (dir / "out.prn").string()).c_str(), 1);
+  Keys("{F6}N^KQ");
+  ASSERT_TRUE(Run("P.TXT"));
+  EXPECT_FALSE(fs::exists("out.prn"));
+}
+
+TEST_F(Editor_Test, Missing_Print_Command_Says_Printer_Not_Ready) {
+  Write("P.TXT", Dos({"a"}));
+  ::setenv("QUARN_PRINTER", "/gibt/es/nicht/lpr", 1);
+  Keys("{F6}J");
+  EXPECT_FALSE(Run("P.TXT"));
+  EXPECT_TRUE(Shows("Drucker nicht bereit"));
+  Keys("A^KQ");  // Abbrechen
+  b->Push_Key('J');
+  ::setenv("QUARN_PRINTER", "/gibt/es/nicht/lpr", 1);
+  Keys("{F6}JA^KQ");
+  ASSERT_TRUE(Run("P.TXT"));
+}
+
+TEST_F(Editor_Test, Printer_Settings_Box_Shows_The_Fields) {
+  b->Push_Ext(89);
+  EXPECT_FALSE(Run("P.TXT"));
+  EXPECT_TRUE(Shows("Druckerparameter"));
+  EXPECT_TRUE(Shows("LPT Drucker-Schnittstelle: 1"));
+  EXPECT_TRUE(Shows("Oberkante (Linien).......: 6"));
+  EXPECT_TRUE(Shows("Linker Rand (Zeichen)....: 10"));
+  EXPECT_TRUE(Shows("Zeilen pro Seite.........: 54"));
+}
+
+}  // namespace
