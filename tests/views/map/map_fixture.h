@@ -1,0 +1,115 @@
+// A headless screen, fresh toolkit, world and map view state, and helpers to
+// add regions and read cells and attributes of the screen back as text.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "client/store/world.h"
+#include "client/views/map.h"
+#include "client/views/navigation.h"
+#include "platform/cp437.h"
+#include "platform/keys.h"
+#include "platform/platform.h"
+#include "toolkit/boxes.h"
+#include "toolkit/colors.h"
+#include "toolkit/events.h"
+#include "toolkit/screen.h"
+#include "toolkit/toolkit.h"
+
+class Map_Test : public ::testing::Test {
+ protected:
+  platform::Headless_Backend* b = nullptr;
+
+  void SetUp() override {
+    auto be = std::make_unique<platform::Headless_Backend>(50);
+    b = be.get();
+    platform::Install_Backend(std::move(be));
+    platform::Use_Manual_Clock(true);
+    Toolkit_Init(50, false);
+    Dispose_World_Lists();
+    World = TWorld{};
+    Create_World_Lists();
+    Map_View_Init();
+    Map_Hooks = TMap_Hooks{};
+  }
+  void TearDown() override { Dispose_World_Lists(); }
+
+  // Appends a region to LRegion (and the region index); the record is left
+  // current.  `setup` changes the fresh record first.
+  template <typename F>
+  void Add(int x, int y, F setup) {
+    Reset_Region(true);
+    TRegion& r = World.Region;
+    r.X = static_cast<int16_t>(x);
+    r.Y = static_cast<int16_t>(y);
+    r.Terrain = '-';
+    r.Status = 1;
+    setup(r);
+    Append_Region();
+  }
+  void Add(int x, int y) {
+    Add(x, y, [](TRegion&) {});
+  }
+
+  // The characters of a rectangle of the screen buffer as UTF-8, rows joined
+  // by '\n'.
+  static std::string Text(int x1, int y1, int x2, int y2) {
+    std::string out;
+    for (int y = y1; y <= y2; ++y) {
+      if (y > y1) out += '\n';
+      for (int x = x1; x <= x2; ++x) out += cp437::Glyph_Utf8(Cell_At(x, y).ch);
+    }
+    return out;
+  }
+  // The attributes of a rectangle as two hex digits per cell, cells separated
+  // by blanks, rows by '\n'.
+  static std::string Attrs(int x1, int y1, int x2, int y2) {
+    std::string out;
+    for (int y = y1; y <= y2; ++y) {
+      if (y > y1) out += '\n';
+      for (int x = x1; x <= x2; ++x) {
+        char buf[4];
+        std::snprintf(buf, sizeof buf, "%02X", Cell_At(x, y).attr);
+        if (x > x1) out += ' ';
+        out += buf;
+      }
+    }
+    return out;
+  }
+  // The interior of the cell showing (x, y) in the current view.
+  static std::string Cell_Text(int x, int y) {
+    const auto& v = Map_View;
+    int c = Cell_Screen_Col(x), r = Cell_Screen_Row(y);
+    return Text(c, r, c + v.W - 1, r + v.H - 1);
+  }
+  static std::string Cell_Attrs(int x, int y) {
+    const auto& v = Map_View;
+    int c = Cell_Screen_Col(x), r = Cell_Screen_Row(y);
+    return Attrs(c, r, c + v.W - 1, r + v.H - 1);
+  }
+
+  // Pushes a mouse event straight into the input queue, as a hit on a map
+  // cell area would arrive.
+  static TEvent Cell_Hit(int c, int r, uint8_t mask, bool double_click = false, uint8_t shift = 0) {
+    TEvent ev;
+    ev.kind = Event_Mouse;
+    ev.code = 100 * c + r;
+    ev.mask = mask;
+    ev.double_click = double_click;
+    ev.shift = shift;
+    return ev;
+  }
+
+  static int Exit_Code_Of(void (*f)()) {
+    try {
+      f();
+    } catch (const platform::Program_Exit& e) {
+      return e.code;
+    }
+    return -1;
+  }
+};
