@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "client/report/report_file.h"
+#include "client/store/heapmana.h"
 #include "client/store/numbers.h"
-#include "platform/cp437.h"
 
 void Wrap_Chunk(int width, std::string_view& pending, std::string& piece) {
   const int have = static_cast<int>(piece.size());
@@ -58,22 +58,10 @@ std::string Section_Header(std::string_view title) {
   return s;
 }
 
-std::string Upper_Text(std::string_view s) {
-  std::string out(s);
-  for (auto& c : out) {
-    auto b = static_cast<unsigned char>(c);
-    if (b >= 'a' && b <= 'z') c = static_cast<char>(b - 32);
-    else if (b == 0x84) c = static_cast<char>(0x8E);  // ä
-    else if (b == 0x94) c = static_cast<char>(0x99);  // ö
-    else if (b == 0x81) c = static_cast<char>(0x9A);  // ü
-  }
-  return out;
-}
-
 int32_t Income_Amount(std::string_view piece) {
   size_t dollar = piece.find('$');
   if (dollar != std::string_view::npos) return Read_Long(piece.substr(dollar + 1, 10));
-  std::string upper = Upper_Text(piece);
+  std::string upper = Upper_437(piece);
   size_t silver = upper.find(" SILBER");
   if (silver == std::string::npos) return 0;
   std::string_view before = std::string_view(piece).substr(0, silver);
@@ -92,7 +80,7 @@ void Income_Scan(std::string_view piece, TIncome& totals) {
       {"TREIBT", &TIncome::treiben},        {" KAUFT", &TIncome::kaufen},
       {"ZAHLT", &TIncome::zahlen},
   };
-  std::string upper = Upper_Text(piece);
+  std::string upper = Upper_437(piece);
   for (const auto& k : keywords) {
     if (upper.find(k.upper) == std::string::npos) continue;
     int64_t sum = static_cast<int64_t>(totals.*k.total) + Income_Amount(piece);

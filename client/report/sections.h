@@ -41,6 +41,3 @@ void Income_Scan(std::string_view piece, TIncome& totals);
 int32_t Income_Amount(std::string_view piece);
 // The summary line of the non-zero totals.
 std::string Income_Summary(const TIncome& totals);
-
-// Code page 437 upper case as the reports use it: a-z and ä, ö, ü.
-std::string Upper_Text(std::string_view s);

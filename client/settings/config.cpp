@@ -7,8 +7,13 @@
 #include <climits>
 
 #include "client/store/numbers.h"
+#include "client/store/world.h"
 #include "platform/cp437.h"
+#include "platform/doserror.h"
 #include "platform/platform.h"
+#include "toolkit/boxes.h"
+#include "toolkit/errors.h"
+#include "toolkit/events.h"
 
 TSettings Settings;
 
@@ -179,4 +184,117 @@ std::string Date_Text() {
     case 2: return y + sep + m + sep + d;
     default: return d + sep + m + sep + y;
   }
+}
+
+// ------------------------------------------------------------ the file
+
+namespace {
+
+std::vector<std::string> Split_File_Lines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::string cur;
+  bool any = false;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    char c = bytes[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(cur);
+      cur.clear();
+      any = false;
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    } else {
+      cur += c;
+      any = true;
+    }
+  }
+  if (any) lines.push_back(cur);
+  return lines;
+}
+
+bool Read_Whole(const std::string& path, std::string& out) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
+
+// The configuration file as it exists (also under another letter case), or
+// the name to create.
+std::string Config_Path() {
+  std::string found = platform::Find_File(Settings.file_name);
+  return found.empty() ? Settings.file_name : found;
+}
+
+// A path shown in a box line: long ones keep their end.
+std::string Shown_Path(const std::string& path) {
+  constexpr size_t room = 70;
+  if (path.size() <= room) return path;
+  return "..." + path.substr(path.size() - (room - 3));
+}
+
+std::string Current_Dir_File(const std::string& name) {
+  if (!platform::File_Exists(name)) return {};
+  char buf[PATH_MAX];
+  if (!getcwd(buf, sizeof buf)) return name;
+  return std::string(buf) + "/" + name;
+}
+
+}  // namespace
+
+std::string Find_Checker() {
+  for (const char* name : {"orakel", "orakel.exe"}) {
+    std::string here = Current_Dir_File(name);
+    if (!here.empty()) return here;
+    std::string found = platform::Search_Path(name);
+    if (!found.empty()) return found;
+  }
+  return {};
+}
+
+void read_config() {
+  Settings.edition = '*';
+  Settings.last_version = "0";
+  Settings.highest_turn = 0;
+  std::string bytes;
+  std::string path = platform::Find_File(Settings.file_name);
+  if (path.empty() || !Read_Whole(path, bytes)) {
+    if (Settings.checker_path.empty()) {
+      std::string found = Find_Checker();
+      if (!found.empty()) {
+        char answer = INFO("Folgende Version wurde gefunden:;" + Shown_Path(found) + ";;Diese Version installieren?",
+                           Info_Yes_No);
+        if (answer != 'N') Settings.checker_path = found;
+      } else {
+        INFO("Checker wurde nicht gefunden. Eine nachträgliche;Installation ist in der Konfiguration möglich."_cp,
+             Info_Note);
+      }
+    }
+  } else {
+    std::vector<std::string> lines = Split_File_Lines(bytes);
+    for (auto& l : lines) l = Unscramble_Line(l);
+    Parse_Config(lines, Settings);
+    auto notes = Upgrade_Messages(Settings.last_version);
+    if (!notes.empty()) {
+      Flush_Keys();
+      for (const auto& n : notes) INFO(n, Info_Note);
+    }
+    if (Settings.edition != '*' && Settings.edition != 'S')
+      Internal_Error("Diese Version von QUARN wurde fuer das schweizer;Atlantis compiliert.;;"
+                     "Die aktuellen Daten sind von einer anderen Version (" +
+                     std::string(1, Settings.edition) + ").");
+  }
+  // The remembered date is never a valid one: line 14 is written anew.
+  Settings.date_text = Date_Text();
+}
+
+int write_config() {
+  std::string bytes;
+  for (const auto& line : Config_Lines(Settings, World.Report_Turn))
+    bytes += Scramble_Line(line) + "\r\n";
+  if (platform::Write_File_Atomic(Config_Path(), bytes)) return 0;
+  int e = platform::Dos_Error(errno);
+  return e ? e : 101;
 }

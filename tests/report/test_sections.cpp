@@ -138,8 +138,4 @@ TEST(IncomeSummary, OnlyNonZeroTotalsInOrder) {
   EXPECT_EQ(Income_Summary(t), "verdienen :  $120  verkaufen : 1234T  ");
 }
 
-TEST(UpperText, UmlautsAndLetters) {
-  EXPECT_EQ(cp437::To_Utf8(Upper_Text("Bäume über Öl ß"_cp)), "BÄUME ÜBER ÖL ß");
-}
-
 }  // namespace
