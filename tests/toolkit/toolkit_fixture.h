@@ -1,0 +1,95 @@
+// A fresh toolkit on a headless 80 x 50 screen for every test, and helpers
+// that read the screen back as readable text.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/keys.h"
+#include "platform/platform.h"
+#include "toolkit/toolkit.h"
+
+class Toolkit_Test : public ::testing::Test {
+ protected:
+  platform::Headless_Backend* hb = nullptr;
+
+  void SetUp() override {
+    auto b = std::make_unique<platform::Headless_Backend>(50);
+    hb = b.get();
+    platform::Install_Backend(std::move(b));
+    platform::Use_Manual_Clock(true);
+    Fresh();
+  }
+  // A fresh toolkit: explode off, the error log in the test's own file.
+  void Fresh(int rows = 50, bool mono = false) {
+    Toolkit_Init(rows, mono);
+    Explode.enabled = false;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    Errors.log_name = ::testing::TempDir() + "ifehler_" + info->test_suite_name() + "_" + info->name() + ".tmp";
+    for (auto& c : Errors.log_name)
+      if (c == '/' && &c < &Errors.log_name.back() && &c >= &Errors.log_name[::testing::TempDir().size()]) c = '_';
+  }
+  void TearDown() override {
+    platform::Use_Manual_Clock(false);
+    platform::Remove_Backend();
+  }
+
+  // The toolkit's cells of a rectangle (1-based, inclusive) as UTF-8, rows
+  // joined by '\n'.
+  static std::string Cells(int x1, int y1, int x2, int y2) {
+    std::string out;
+    for (int y = y1; y <= y2; ++y) {
+      if (y > y1) out += '\n';
+      for (int x = x1; x <= x2; ++x) out += cp437::Glyph_Utf8(Cell_At(x, y).ch);
+    }
+    return out;
+  }
+  // The attributes of a rectangle, one letter per cell from the legend ('?'
+  // for an attribute not in it).
+  static std::string Attrs(int x1, int y1, int x2, int y2, const std::map<uint8_t, char>& legend) {
+    std::string out;
+    for (int y = y1; y <= y2; ++y) {
+      if (y > y1) out += '\n';
+      for (int x = x1; x <= x2; ++x) {
+        auto it = legend.find(Cell_At(x, y).attr);
+        out += it == legend.end() ? '?' : it->second;
+      }
+    }
+    return out;
+  }
+  // What the backend showed last, as Cells.
+  std::string Shown(int x1, int y1, int x2, int y2) const { return hb->Text(x1, y1, x2, y2); }
+
+  // Runs a screen until it waits for input that is not there; the backend
+  // then holds what the user sees while it waits.
+  static void Until_Wait(const std::function<void()>& screen) {
+    EXPECT_THROW(screen(), platform::Input_Exhausted);
+  }
+  // Runs code that must end the program; returns the exit code.
+  static int Exit_Code(const std::function<void()>& code) {
+    try {
+      code();
+    } catch (const platform::Program_Exit& e) {
+      return e.code;
+    }
+    ADD_FAILURE() << "the program did not end";
+    return -1;
+  }
+
+  void Key(uint8_t ch) { hb->Push_Key(ch, platform::Scan_Of_Char(ch)); }
+  void Ext(uint8_t scan) { hb->Push_Ext(scan); }
+  void Text(const std::string& cp437_text) {
+    for (unsigned char c : cp437_text) Key(c);
+  }
+  // An input event that carries nothing: a pause between two keys, so that a
+  // screen that throws away typed-ahead keys does not see the next one.
+  void Gap() { hb->Push_Event(platform::Raw_Event{}); }
+
+  static std::string U(const std::string& cp) { return cp437::To_Utf8(cp); }
+  static std::string C(const std::string& utf8) { return cp437::From_Utf8(utf8); }
+};
