@@ -199,6 +199,7 @@ class THMListe : public THMBasis {
 
   std::string List_Name() const override;
   std::string Swap_File_Name() const override;
+  bool Registered() const { return control_node_ != nullptr; }
 
   // The memory window (first and last record in memory).
   int32_t Window_First() const { return win_first_; }
@@ -213,7 +214,7 @@ class THMListe : public THMBasis {
   int64_t Held_Window_Bytes() const;  // (last - first + 1) * record size
 
  private:
-  friend struct THeapMana;
+  friend bool Swap_Request();
   friend void HeapMana_Start();
   friend void HeapMana_Stop();
   struct Control_Tag {};
@@ -230,6 +231,7 @@ class THMListe : public THMBasis {
   void Shift_File_Tail(int32_t from_record);
   void Create_Swap_File();
   void Set_Control_Swap_Name(std::string_view name);
+  void Deregister();
 
   int32_t win_first_ = 1;
   int32_t win_last_ = 0;
@@ -271,7 +273,6 @@ class THMSortListe : public THMBasis {
   void Unlink_Node(THM_Sort_Node* node);
   void Free_Tree(THM_Sort_Node* node);
   void Set_Current_Number();  // 1 smallest, Count largest, else 0
-  std::string Upper_Key(const THM_Sort_Node* node) const;
 
   THM_Sort_Node* root_ = nullptr;
   THM_Sort_Node* smallest_ = nullptr;

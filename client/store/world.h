@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "client/store/heapmana.h"
 #include "client/store/pstring.h"
@@ -210,9 +210,10 @@ struct TWorld {
   // The "/MarkAll" switch: fresh and loaded regions are marked.
   bool Mark_All = false;
 
-  // The per-region and per-unit lists made by the helpers below, so that
-  // Dispose_World_Lists frees them whatever became of their records.
-  std::unordered_set<THMListe*> Sub_Lists;
+  // The per-region and per-unit lists made by the helpers below (list ->
+  // its id), so that Dispose_World_Lists frees them whatever became of the
+  // records that point to them.
+  std::unordered_map<THMListe*, uint32_t> Sub_Lists;
 };
 extern TWorld World;
 
@@ -239,7 +240,8 @@ void Dispose_Region_Lists(TRegion& region);
 
 // Fills World.Region with a fresh region (see TRegion for the defaults);
 // Marked follows World.Mark_All.  With clear_history false the peasant
-// history of the buffer is kept.
+// history of the buffer is kept.  The reserved bytes 82, 83, 86 and 87..99
+// keep what the buffer held.
 void Reset_Region(bool clear_history);
 
 // The key of LPartei: the party number right-aligned in 4 characters.

@@ -1,0 +1,1249 @@
+#include "client/store/heapmana.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
+#include "platform/cp437.h"
+#include "platform/platform.h"
+#include "toolkit/screen.h"
+
+THeapMana HeapMana;
+
+// ------------------------------------------------------------------ nodes
+
+struct THM_Node {
+  THM_Node* prev;
+  THM_Node* next;
+  uint32_t slot;  // place in the window index
+  uint16_t len;   // record bytes that follow the header
+  unsigned char* Data() { return reinterpret_cast<unsigned char*>(this + 1); }
+  const unsigned char* Data() const { return reinterpret_cast<const unsigned char*>(this + 1); }
+};
+
+// Record bytes follow the header, then the upper-cased key (kept so that the
+// descents do not call the key function at every node).
+struct THM_Sort_Node {
+  THM_Sort_Node* parent;
+  THM_Sort_Node* left;
+  THM_Sort_Node* right;
+  uint16_t len;
+  uint32_t key_len;
+  unsigned char* Data() { return reinterpret_cast<unsigned char*>(this + 1); }
+  const unsigned char* Data() const { return reinterpret_cast<const unsigned char*>(this + 1); }
+  std::string_view Key() const {
+    return std::string_view(reinterpret_cast<const char*>(Data()) + len, key_len);
+  }
+};
+
+namespace {
+
+const std::string Dash_Line(79, '-');
+const char* const Internal_Foot = "------------------------------------------------------------SS-------";
+
+// Keeps a list's swap mode changed for the length of one operation.
+class Mode_Guard {
+ public:
+  Mode_Guard(uint8_t& mode, uint8_t temporary) : mode_(mode), saved_(mode) { mode_ = temporary; }
+  ~Mode_Guard() { mode_ = saved_; }
+  Mode_Guard(const Mode_Guard&) = delete;
+  Mode_Guard& operator=(const Mode_Guard&) = delete;
+
+ private:
+  uint8_t& mode_;
+  uint8_t saved_;
+};
+
+// Clears the whole screen in light grey on black and writes the lines.
+void Show_Lines(const std::vector<std::string>& lines) {
+  if (Scr.cells.empty()) Screen_Init();
+  Set_Output_Window(1, 1, platform::Screen_Columns, Screen_Rows());
+  Set_Text_Attr(0x07);
+  Clear_Area(1, 1, platform::Screen_Columns, Screen_Rows());
+  int row = 1;
+  for (const auto& line : lines) Say(1, row++, line);
+  Set_Cursor(1, std::min(row, Screen_Rows()));
+  Flush_Screen();
+}
+
+[[noreturn]] void Internal_Error(const std::vector<std::string>& message) {
+  std::vector<std::string> lines;
+  lines.push_back("Interner Fehler von Heapmana:");
+  lines.push_back(std::string(69, '-'));
+  for (const auto& m : message) lines.push_back(m);
+  lines.push_back(Internal_Foot);
+  Show_Lines(lines);
+  throw platform::Program_Exit{253};
+}
+
+std::string Right_Number(int32_t n, int width) {
+  std::string s = std::to_string(n);
+  if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<size_t>(width) - s.size(), ' ');
+  return s;
+}
+
+bool Key_Match(std::string_view key, std::string_view text, bool prefix) {
+  if (prefix ? key.size() < text.size() : key.size() != text.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i)
+    if ((static_cast<uint8_t>(key[i]) & 0xDF) != (static_cast<uint8_t>(text[i]) & 0xDF)) return false;
+  return true;
+}
+
+bool Write_All(int fd, const unsigned char* p, size_t n, off_t pos) {
+  while (n > 0) {
+    ssize_t w = pwrite(fd, p, n, pos);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    p += w;
+    n -= static_cast<size_t>(w);
+    pos += w;
+  }
+  return true;
+}
+
+ssize_t Read_Some(int fd, unsigned char* p, size_t n, off_t pos) {
+  size_t got = 0;
+  while (got < n) {
+    ssize_t r = pread(fd, p + got, n - got, pos + static_cast<off_t>(got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    got += static_cast<size_t>(r);
+  }
+  return static_cast<ssize_t>(got);
+}
+
+constexpr size_t IO_Chunk = 64 * 1024;
+
+}  // namespace
+
+// ------------------------------------------------------------ texts
+
+std::string_view HM_Kind_Text(THM_Kind kind) {
+  switch (kind) {
+    case THM_Kind::US: return "US";
+    case THM_Kind::UR: return "UR";
+    case THM_Kind::SS: return "SS";
+    case THM_Kind::SR: return "SR";
+  }
+  return "??";
+}
+
+std::string HM_Error_Text(uint16_t code) {
+  switch (code) {
+    case 1: return "Ungültige Satznummer."_cp;
+    case 2: return "Ungültige Satznummer (zu groß oder Liste ist leer)."_cp;
+    case 3: return "Liste ist leer."_cp;
+    case 4: return "Zu wenig Heapspeicher für den ersten Satz vorhanden."_cp;
+    case 5: return "Zu wenig Heapspeicher für weitere Sätze."_cp;
+    case 6: return "Satz konnte nicht gelöscht werden (zu wenig Speicherplatz für 3 Sätze)"_cp;
+    case 7: return "Satz konnte nicht angehängt werden (zu wenig Speicherplatz für 2 Sätze)"_cp;
+    case 8: return "Satz wurde nicht eingelesen.  Anderen SPEICHERMODE wählen!"_cp;
+    case 9: return "SortFunc nicht definiert (siehe HMSet_SortFunc)."_cp;
+    case 10: return "HMSort nicht durchfuehrbar, da Liste ausgelagert."_cp;
+  }
+  return std::string();
+}
+
+uint8_t Upper_437(uint8_t ch) {
+  if (ch >= 'a' && ch <= 'z') return static_cast<uint8_t>(ch - 32);
+  switch (ch) {
+    case 0x84: return 0x8E;  // ä
+    case 0x94: return 0x99;  // ö
+    case 0x81: return 0x9A;  // ü
+  }
+  return ch;
+}
+
+std::string Upper_437(std::string_view text) {
+  std::string s(text);
+  for (auto& c : s) c = static_cast<char>(Upper_437(static_cast<uint8_t>(c)));
+  return s;
+}
+
+// ---------------------------------------------------- module functions
+
+void Heap_Set_Budget(int64_t bytes) { HeapMana.budget = bytes <= 0 ? HM_Unlimited : bytes; }
+int64_t Heap_Budget() { return HeapMana.budget; }
+int64_t Heap_Held() { return HeapMana.held; }
+int64_t Mem_Avail() {
+  if (HeapMana.budget == HM_Unlimited) return HM_Unlimited - std::max<int64_t>(HeapMana.held, 0);
+  return std::max<int64_t>(HeapMana.budget - HeapMana.held, 0);
+}
+void Heap_Set_Reserve(uint32_t bytes) { HeapMana.reserve = bytes; }
+void HM_Set_Name(std::string_view name) { HeapMana.pending_name = std::string(name.substr(0, 50)); }
+bool HM_Found() { return HeapMana.found; }
+THMListe* HeapMana_Control_List() { return HeapMana.control; }
+
+void Set_Speichermode(THMListe* list, int mode) {
+  if (!list) return;
+  list->Set_Mode(mode >= 1 && mode <= 3 ? static_cast<uint8_t>(mode) : 0);
+}
+
+void HeapMana_Start() {
+  if (HeapMana.started) return;
+  std::string env = platform::Get_Env("QUARN_HEAP");
+  int64_t budget = HM_Unlimited;
+  if (!env.empty() && std::all_of(env.begin(), env.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    errno = 0;
+    long long v = std::strtoll(env.c_str(), nullptr, 10);
+    if (errno == 0 && v > 0) budget = v;
+  }
+  HeapMana.budget = budget;
+  HeapMana.control = new THMListe(THMListe::Control_Tag{}, &HeapMana.control_buffer,
+                                  sizeof(THM_Control_Record));
+  HeapMana.started = true;
+}
+
+void HeapMana_Stop() {
+  for (auto& entry : HeapMana.by_id) entry.second->control_node_ = nullptr;
+  delete HeapMana.control;
+  HeapMana = THeapMana{};
+}
+
+// The swap request: walks every registered list in the order of the control
+// list.  A list is a candidate when its age is at least the best age so far,
+// it may be swapped (mode not 0) and is not swapped out; it becomes the best
+// when it is older or holds more than the best, and holds more than 512
+// bytes.  Every list holding more than 512 bytes ages by one as it is looked
+// at, so that lists left alone are picked before busy ones.
+bool Swap_Request() {
+  THMListe* control = HeapMana.control;
+  if (!control) return false;
+  THMListe* best = nullptr;
+  uint16_t best_age = 1;
+  int64_t best_held = 512;
+  for (THM_Node* n = control->head_; n; n = n->next) {
+    uint32_t id;
+    std::memcpy(&id, n->Data(), sizeof id);
+    auto it = HeapMana.by_id.find(id);
+    if (it == HeapMana.by_id.end()) continue;
+    THMListe* list = it->second;
+    int64_t held = list->Held_Window_Bytes();
+    uint16_t age = list->Age();
+    if (age >= best_age && list->Speichermode() != 0 && !list->Swapped_Out()) {
+      if ((age > best_age || held > best_held) && held > 512) {
+        best = list;
+        best_age = age;
+        best_held = held;
+      }
+    }
+    if (held > 512 && age < UINT16_MAX) list->Set_Age(static_cast<uint16_t>(age + 1));
+  }
+  if (!best) return false;
+  best->Set_Age(1);
+  best->Swap_Out();
+  return true;
+}
+
+// ----------------------------------------------------- the error screen
+
+void HM_Fatal(THMBasis& list, uint16_t code, const std::string& routine) {
+  std::vector<std::string> lines;
+  lines.push_back(Dash_Line);
+  lines.push_back("Achtung !  HEAPMANA-Fehler.");
+  lines.push_back("");
+  lines.push_back("Fehler  : " + HM_Error_Text(code));
+  lines.push_back("Routine : " + routine + " (" + std::string(list.Kind_Text()) + ")");
+  lines.push_back("");
+  lines.push_back("Freier Speicher  : " + std::to_string(Mem_Avail()) + " Bytes");
+  lines.push_back(" zu Beginn 1.Li. : " + std::to_string(std::max<int64_t>(HeapMana.free_at_first, 0)) +
+                  " Bytes");
+  auto* unsorted = dynamic_cast<THMListe*>(&list);
+  if (unsorted && unsorted->Registered()) {
+    lines.push_back("Listenname       : " + unsorted->List_Name());
+    lines.push_back("Auslagerunsdatei : " + unsorted->Swap_File_Name());
+  } else {
+    lines.push_back("Listenname       : unbekannt (nicht auslagerungsfähig)"_cp);
+  }
+  lines.push_back(Dash_Line);
+  Show_Lines(lines);
+  platform::Screen().Tone(800, 200);  // the bell at the end of the last line
+  list.Clear();
+  throw platform::Program_Exit{253};
+}
+
+// ------------------------------------------------------- window index
+
+void THM_Window_Index::Clear() {
+  slots_.clear();
+  tree_.clear();
+  live_ = 0;
+}
+
+int32_t THM_Window_Index::Prefix(size_t slots) const {
+  int32_t s = 0;
+  for (size_t j = slots; j > 0; j -= j & (~j + 1)) s += tree_[j];
+  return s;
+}
+
+void THM_Window_Index::Add(size_t slot, int32_t delta) {
+  for (size_t j = slot + 1; j < tree_.size(); j += j & (~j + 1)) tree_[j] += delta;
+}
+
+void THM_Window_Index::Push_Back(THM_Node* node) {
+  if (tree_.empty()) tree_.push_back(0);
+  size_t i = slots_.size() + 1;  // 1-based place of the new slot
+  node->slot = static_cast<uint32_t>(i - 1);
+  slots_.push_back(node);
+  size_t low = i & (~i + 1);
+  tree_.push_back(1 + Prefix(i - 1) - Prefix(i - low));
+  ++live_;
+}
+
+void THM_Window_Index::Erase(THM_Node* node) {
+  Add(node->slot, -1);
+  slots_[node->slot] = nullptr;
+  --live_;
+  if (live_ == 0)
+    Clear();
+  else if (slots_.size() >= 64 && static_cast<size_t>(live_) * 2 < slots_.size())
+    Compact();
+}
+
+void THM_Window_Index::Replace(THM_Node* old_node, THM_Node* new_node) {
+  new_node->slot = old_node->slot;
+  slots_[old_node->slot] = new_node;
+}
+
+void THM_Window_Index::Compact() {
+  size_t k = 0;
+  for (THM_Node* n : slots_)
+    if (n) {
+      n->slot = static_cast<uint32_t>(k);
+      slots_[k++] = n;
+    }
+  slots_.resize(k);
+  tree_.assign(k + 1, 0);
+  for (size_t i = 1; i <= k; ++i) {
+    tree_[i] += 1;
+    size_t j = i + (i & (~i + 1));
+    if (j <= k) tree_[j] += tree_[i];
+  }
+}
+
+THM_Node* THM_Window_Index::At(int32_t pos) const {
+  if (pos < 0 || pos >= live_) return nullptr;
+  size_t n = slots_.size();
+  size_t step = 1;
+  while (step * 2 <= n) step *= 2;
+  size_t idx = 0;
+  int32_t rem = pos + 1;
+  for (; step; step >>= 1) {
+    if (idx + step <= n && tree_[idx + step] < rem) {
+      idx += step;
+      rem -= tree_[idx];
+    }
+  }
+  return slots_[idx];
+}
+
+int32_t THM_Window_Index::Pos_Of(const THM_Node* node) const { return Prefix(node->slot + 1) - 1; }
+
+// -------------------------------------------------------------- THMBasis
+
+THMBasis::THMBasis(THM_Kind kind, void* buffer, uint16_t record_size, THM_Key_Func key)
+    : buffer_(buffer), record_size_(record_size), kind_(kind), reserve_(HeapMana.reserve), key_(key) {
+  if (!buffer || record_size == 0)
+    throw std::invalid_argument("a list needs a record buffer and a record size");
+}
+
+THMBasis::~THMBasis() = default;
+
+uint16_t THMBasis::Record_Length(const void* p) const {
+  if (!String_Kind()) return record_size_;
+  uint16_t n = static_cast<uint16_t>(*static_cast<const uint8_t*>(p) + 1);
+  return std::min(n, record_size_);
+}
+
+bool THMBasis::Fail(uint16_t code, const std::string& routine) {
+  error_ = code;
+  if (!errors_not_fatal_) HM_Fatal(*this, code, routine);
+  return true;
+}
+
+std::string THMBasis::Key_Of(const void* record) const { return key_ ? key_(record) : std::string(); }
+
+// -------------------------------------------------------------- THMListe
+
+THMListe::THMListe(Control_Tag, void* buffer, uint16_t record_size)
+    : THMBasis(THM_Kind::UR, buffer, record_size, nullptr) {
+  control_ = true;
+  swap_mode_ = 0;
+}
+
+THMListe::THMListe(THM_Kind kind, void* buffer, uint16_t record_size, THM_Key_Func key)
+    : THMBasis(kind, buffer, record_size, key) {
+  if (kind != THM_Kind::US && kind != THM_Kind::UR)
+    throw std::invalid_argument("THMListe is of kind US or UR");
+  if (!HeapMana.started)
+    Internal_Error({"Es ist wichtig, HeapMana am Anfang zu initailisieren.",
+                    "Also HeapMana weit oben in der Uses-Anweisung einbinden!"});
+  if (HeapMana.free_at_first < 0) HeapMana.free_at_first = Mem_Avail();
+  std::string name;
+  if (!HeapMana.pending_name.empty()) {
+    name = HeapMana.pending_name;
+    HeapMana.pending_name.clear();
+  } else {
+    name = "NONAME -" + Right_Number(++HeapMana.unnamed_counter, 3);
+  }
+  ++HeapMana.lists_alive;
+  id_ = HeapMana.next_id++;
+  try {
+    HeapMana.by_id[id_] = this;
+    THM_Control_Record& rec = HeapMana.control_buffer;
+    rec = THM_Control_Record{};
+    rec.List = id_;
+    rec.Name = name;
+    HeapMana.control->Appende();
+    control_node_ = HeapMana.control->cur_;
+    int64_t need = static_cast<int64_t>(reserve_) + 10 * (static_cast<int64_t>(record_size_) + 8);
+    while (Mem_Avail() < need) {
+      if (!Swap_Request()) {
+        Fail(HM_No_Heap_First, "Init");
+        break;
+      }
+    }
+  } catch (...) {
+    // The destructor of a throwing constructor does not run.
+    Clear();
+    Deregister();
+    throw;
+  }
+}
+
+THMListe::~THMListe() {
+  Clear();
+  if (!control_) Deregister();
+}
+
+void THMListe::Deregister() {
+  if (control_node_ && HeapMana.control) {
+    THMListe* c = HeapMana.control;
+    c->Go_Node(c->index_.Pos_Of(control_node_) + 1);
+    c->Delete();
+    control_node_ = nullptr;
+  }
+  if (id_) {
+    HeapMana.by_id.erase(id_);
+    id_ = 0;
+    --HeapMana.lists_alive;
+  }
+}
+
+std::string THMListe::List_Name() const {
+  if (!control_node_) return std::string();
+  THM_Control_Record rec;
+  std::memcpy(&rec, control_node_->Data(), sizeof rec);
+  return rec.Name.Str();
+}
+
+std::string THMListe::Swap_File_Name() const {
+  if (!control_node_) return std::string();
+  THM_Control_Record rec;
+  std::memcpy(&rec, control_node_->Data(), sizeof rec);
+  return rec.Swap_File.Str();
+}
+
+void THMListe::Set_Control_Swap_Name(std::string_view name) {
+  if (!control_node_) return;
+  THM_Control_Record rec;
+  std::memcpy(&rec, control_node_->Data(), sizeof rec);
+  rec.Swap_File = name;
+  std::memcpy(control_node_->Data(), &rec, sizeof rec);
+}
+
+int64_t THMListe::Held_Window_Bytes() const {
+  return static_cast<int64_t>(win_last_ - win_first_ + 1) * record_size_;
+}
+
+THM_Node* THMListe::New_Node(const void* record, uint16_t len) {
+  void* mem = ::operator new(sizeof(THM_Node) + len, std::nothrow);
+  if (!mem) return nullptr;
+  auto* node = static_cast<THM_Node*>(mem);
+  node->prev = node->next = nullptr;
+  node->slot = 0;
+  node->len = len;
+  std::memcpy(node->Data(), record, len);
+  HeapMana.held += len + HM_Links_Unsorted;
+  return node;
+}
+
+void THMListe::Free_Node(THM_Node* node) {
+  HeapMana.held -= node->len + HM_Links_Unsorted;
+  ::operator delete(node);
+}
+
+void THMListe::Free_Window() {
+  THM_Node* n = head_;
+  while (n) {
+    THM_Node* next = n->next;
+    Free_Node(n);
+    n = next;
+  }
+  head_ = tail_ = cur_ = nullptr;
+  index_.Clear();
+}
+
+void THMListe::Link_Last(THM_Node* node) {
+  node->prev = tail_;
+  node->next = nullptr;
+  if (tail_)
+    tail_->next = node;
+  else
+    head_ = node;
+  tail_ = node;
+  index_.Push_Back(node);
+}
+
+void THMListe::Unlink(THM_Node* node) {
+  if (node->prev)
+    node->prev->next = node->next;
+  else
+    head_ = node->next;
+  if (node->next)
+    node->next->prev = node->prev;
+  else
+    tail_ = node->prev;
+  index_.Erase(node);
+}
+
+void THMListe::Load_Current() {
+  if (cur_) std::memcpy(buffer_, cur_->Data(), cur_->len);
+}
+
+void THMListe::Clear() {
+  if (control_)  // the entries go: no list is registered any more
+    for (auto& entry : HeapMana.by_id) entry.second->control_node_ = nullptr;
+  if (has_file_) {
+    ::unlink(file_path_.c_str());
+    Set_Control_Swap_Name("");
+    has_file_ = false;
+    file_path_.clear();
+  }
+  Free_Window();
+  win_first_ = 1;
+  win_last_ = 0;
+  count_ = 0;
+  current_ = 0;
+  modified_ = false;
+  swapped_ = false;
+}
+
+// Within the window: short distances follow the links from the current node,
+// longer ones go through the index.
+void THMListe::Walk_To(int32_t n) {
+  if (cur_ && !swapped_) {
+    int32_t at = current_ > count_ ? count_ : current_;
+    int32_t d = n - at;
+    if (d >= -8 && d <= 8) {
+      THM_Node* p = cur_;
+      for (; d > 0 && p; --d) p = p->next;
+      for (; d < 0 && p; ++d) p = p->prev;
+      if (p) {
+        cur_ = p;
+        current_ = n;
+        return;
+      }
+    }
+  }
+  cur_ = index_.At(n - win_first_);
+  current_ = n;
+}
+
+void THMListe::Go_Node(int32_t n) {
+  error_ = 0;
+  if (n < 1) {
+    Fail(HM_Bad_RecNo, "go(" + std::to_string(n) + ")");
+    return;
+  }
+  if (n > count_) {
+    Fail(HM_RecNo_Too_Big, "go(" + std::to_string(n) + ")");
+    return;
+  }
+  if (swapped_ || n < win_first_ || n > win_last_) {
+    _HeapEinlesen(n);
+    if (error_) return;
+  }
+  Walk_To(n);
+}
+
+void THMListe::Go(int32_t n) {
+  Go_Node(n);
+  if (error_) return;
+  Load_Current();
+  age_ = 1;
+}
+
+void THMListe::GoTop() {
+  if (count_ > 0) Go(1);
+}
+
+void THMListe::GoBottom() {
+  if (count_ > 0) Go(count_);
+}
+
+void THMListe::Skip_Node(int32_t n) {
+  error_ = 0;
+  int64_t t = static_cast<int64_t>(current_) + n;
+  if (t < 1) {
+    Fail(HM_Bad_RecNo, "Skip(" + std::to_string(n) + ")");
+    return;
+  }
+  if (t > static_cast<int64_t>(count_) + 1) {
+    Fail(HM_RecNo_Too_Big, "Skip(" + std::to_string(n) + ")");
+    return;
+  }
+  if (t == static_cast<int64_t>(count_) + 1) {
+    Go_Node(count_);
+    if (error_) return;
+    current_ = count_ + 1;
+  } else {
+    Go_Node(static_cast<int32_t>(t));
+  }
+}
+
+void THMListe::Skip(int32_t n) {
+  Skip_Node(n);
+  if (error_) return;
+  Load_Current();
+  age_ = 1;
+}
+
+void THMListe::Appende() {
+  error_ = 0;
+  uint16_t len = Record_Length(buffer_);
+  int64_t need = len + HM_Links_Unsorted;
+  while (Mem_Avail() < need && Swap_Request()) {
+  }
+  if (Mem_Avail() < need) {
+    Fail(HM_Cannot_Append, "Appende");
+    return;
+  }
+  THM_Node* node = New_Node(buffer_, len);
+  if (!node) {
+    Fail(HM_Cannot_Append, "Appende");
+    return;
+  }
+  while (Mem_Avail() < reserve_ + need && Swap_Request()) {
+  }
+  if (Mem_Avail() < reserve_ + need) {
+    Free_Node(node);
+    Fail(HM_No_Heap_More, "Appende");
+    return;
+  }
+  if (count_ > 0) {
+    Mode_Guard guard(swap_mode_, 3);  // read forward from the last record
+    Go_Node(count_);
+    if (error_) {
+      Free_Node(node);
+      return;
+    }
+  }
+  Link_Last(node);
+  ++count_;
+  ++win_last_;
+  current_ = count_;
+  cur_ = node;
+  swapped_ = false;
+  modified_ = true;
+  age_ = 1;
+  Load_Current();
+}
+
+void THMListe::Replace() {
+  error_ = 0;
+  if (count_ == 0) {
+    Fail(HM_List_Empty, "Replace");
+    return;
+  }
+  if (current_ < 1 || current_ > count_) {
+    Fail(HM_RecNo_Too_Big, "Replace");
+    return;
+  }
+  uint16_t len = Record_Length(buffer_);
+  int64_t need = len + HM_Links_Unsorted;
+  while (Mem_Avail() < need && Swap_Request()) {
+  }
+  if (Mem_Avail() < need) {
+    Fail(HM_No_Heap_More, "Replace");
+    return;
+  }
+  THM_Node* node = New_Node(buffer_, len);
+  if (!node) {
+    Fail(HM_No_Heap_More, "Replace");
+    return;
+  }
+  if (swapped_) {
+    Mode_Guard guard(swap_mode_, 2);
+    Go_Node(current_);
+    if (error_) {
+      Free_Node(node);
+      return;
+    }
+  }
+  THM_Node* old = cur_;
+  node->prev = old->prev;
+  node->next = old->next;
+  if (old->prev)
+    old->prev->next = node;
+  else
+    head_ = node;
+  if (old->next)
+    old->next->prev = node;
+  else
+    tail_ = node;
+  index_.Replace(old, node);
+  Free_Node(old);
+  cur_ = node;
+  Load_Current();
+  modified_ = true;
+  age_ = 1;
+}
+
+void THMListe::Delete() {
+  error_ = 0;
+  if (count_ == 0) {
+    Fail(HM_List_Empty, "Delete");
+    return;
+  }
+  if (current_ < 1 || current_ > count_) {
+    Fail(HM_RecNo_Too_Big, "Delete (" + std::to_string(current_) + "/" + std::to_string(count_) + ")");
+    return;
+  }
+  age_ = 1;
+  if (count_ == 1) {
+    Clear();
+    return;
+  }
+  if (swapped_) {
+    _HeapEinlesen(current_);
+    if (error_) return;
+  }
+  auto at_edge = [this] {
+    return (current_ == win_first_ && win_first_ > 1) || (current_ == win_last_ && win_last_ < count_);
+  };
+  if (at_edge()) {
+    // Re-centre the window around the record (whatever the list's mode), so
+    // that its neighbours on both sides are in memory.
+    Mode_Guard guard(swap_mode_, 2);
+    _HeapEinlesen(current_);
+    if (error_) return;
+    if (at_edge()) {
+      Fail(HM_Cannot_Delete, "Delete");
+      return;
+    }
+  }
+  if (has_file_ && win_last_ < count_) Shift_File_Tail(win_last_ + 1);
+  THM_Node* victim = cur_;
+  bool was_last = current_ == count_;
+  THM_Node* follow = was_last ? victim->prev : victim->next;
+  Unlink(victim);
+  Free_Node(victim);
+  --count_;
+  --win_last_;
+  cur_ = follow;
+  if (was_last) current_ = count_ + 1;
+  Load_Current();
+  modified_ = true;
+}
+
+// Records from_record..count move one place down in the swap file (the record
+// before them is being deleted), so that record n stays at position n - 1.
+void THMListe::Shift_File_Tail(int32_t from_record) {
+  int fd = ::open(file_path_.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) Internal_Error({"Kann Datei " + Swap_File_Name() + " nicht schreiben!"});
+  size_t per = std::max<size_t>(1, IO_Chunk / record_size_);
+  std::vector<unsigned char> buf(per * record_size_);
+  bool ok = true;
+  for (int32_t rec = from_record; rec <= count_ && ok;) {
+    int32_t n = static_cast<int32_t>(std::min<int64_t>(per, static_cast<int64_t>(count_) - rec + 1));
+    size_t bytes = static_cast<size_t>(n) * record_size_;
+    off_t from = static_cast<off_t>(rec - 1) * record_size_;
+    ok = Read_Some(fd, buf.data(), bytes, from) == static_cast<ssize_t>(bytes) &&
+         Write_All(fd, buf.data(), bytes, from - record_size_);
+    rec += n;
+  }
+  if (ok) ok = ::ftruncate(fd, static_cast<off_t>(count_ - 1) * record_size_) == 0;
+  ::close(fd);
+  if (!ok) Internal_Error({"Kann Datei " + Swap_File_Name() + " nicht schreiben!"});
+}
+
+void THMListe::Create_Swap_File() {
+  std::string lokal = platform::Get_Env("LOKAL");
+  std::string name;
+  for (int i = 0; i < HM_Max_Swap_Files; ++i) {
+    name = lokal + "hm" + std::to_string(i) + ".tmp";
+    // Created exclusively: a name that exists in any form (a file of another
+    // list or program, a link) is passed over and never opened.
+    int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      ::close(fd);
+      std::string path = name;
+      if (path.empty() || path[0] != '/') {
+        char cwd[PATH_MAX];
+        if (::getcwd(cwd, sizeof cwd)) path = std::string(cwd) + "/" + name;
+      }
+      file_path_ = path;
+      has_file_ = true;
+      Set_Control_Swap_Name(name);
+      ++HeapMana.swap_files_made;
+      return;
+    }
+    if (errno != EEXIST) break;
+  }
+  Internal_Error({"Kann Datei " + name + " nicht anlegen!"});
+}
+
+void THMListe::Write_File_Records(int32_t first_pos, const std::vector<THM_Node*>& nodes) {
+  int fd = ::open(file_path_.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+  bool ok = fd >= 0;
+  size_t per = std::max<size_t>(1, IO_Chunk / record_size_);
+  std::vector<unsigned char> buf;
+  for (size_t i = 0; ok && i < nodes.size();) {
+    size_t n = std::min(per, nodes.size() - i);
+    buf.assign(n * record_size_, 0);
+    for (size_t k = 0; k < n; ++k)
+      std::memcpy(buf.data() + k * record_size_, nodes[i + k]->Data(), nodes[i + k]->len);
+    ok = Write_All(fd, buf.data(), buf.size(),
+                   static_cast<off_t>(first_pos + static_cast<int64_t>(i)) * record_size_);
+    i += n;
+  }
+  if (fd >= 0) ::close(fd);
+  // Freeing the window after a failed write would lose the records.
+  if (!ok) Internal_Error({"Kann Datei " + Swap_File_Name() + " nicht schreiben!"});
+}
+
+void THMListe::Swap_Out() {
+  if (win_last_ == win_first_ - 1) return;
+  if (!has_file_) Create_Swap_File();
+  if (modified_) {
+    std::vector<THM_Node*> nodes;
+    nodes.reserve(static_cast<size_t>(win_last_ - win_first_ + 1));
+    for (THM_Node* n = head_; n; n = n->next) nodes.push_back(n);
+    Write_File_Records(win_first_ - 1, nodes);
+    modified_ = false;
+  }
+  Free_Window();
+  win_last_ = win_first_ - 1;
+  swapped_ = true;
+}
+
+void THMListe::_HeapEinlesen(int32_t n) {
+  if (!has_file_) {
+    // All records are in memory.
+    if (n >= win_first_ && n <= win_last_ && !swapped_) {
+      Walk_To(n);
+      return;
+    }
+    Fail(HM_Not_Read, "_HeapEinlesen");
+    return;
+  }
+  Swap_Out();
+  swapped_ = false;
+  int64_t per = static_cast<int64_t>(record_size_) + HM_Links_Unsorted;
+  auto fit_now = [&] { return (Mem_Avail() - static_cast<int64_t>(reserve_)) / per; };
+  int64_t fit = fit_now();
+  while (fit <= 50 && Swap_Request()) fit = fit_now();
+  if (fit < 3) {
+    swapped_ = true;
+    Fail(HM_No_Heap_First, "_HeapEinlesen");
+    return;
+  }
+  int64_t first;
+  switch (swap_mode_) {
+    case 3: first = n; break;
+    case 1: first = static_cast<int64_t>(n) - fit + 1; break;
+    default: first = static_cast<int64_t>(n) - fit / 2; break;  // 2, and a list pinned after it swapped
+  }
+  if (first < 1) first = 1;
+  win_first_ = static_cast<int32_t>(first);
+  win_last_ = win_first_ - 1;
+  int fd = ::open(file_path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd >= 0) {
+    size_t per_chunk = std::max<size_t>(1, IO_Chunk / record_size_);
+    std::vector<unsigned char> buf;
+    bool more = true;
+    while (more && win_last_ < count_ &&
+           Mem_Avail() >= static_cast<int64_t>(reserve_) + record_size_ + HM_Links_Unsorted) {
+      size_t want = std::min<size_t>(per_chunk, static_cast<size_t>(count_ - win_last_));
+      buf.resize(want * record_size_);
+      ssize_t got = Read_Some(fd, buf.data(), buf.size(), static_cast<off_t>(win_last_) * record_size_);
+      size_t recs = got > 0 ? static_cast<size_t>(got) / record_size_ : 0;
+      if (recs < want) more = false;
+      for (size_t k = 0; k < recs; ++k) {
+        if (Mem_Avail() < static_cast<int64_t>(reserve_) + record_size_ + HM_Links_Unsorted) {
+          more = false;
+          break;
+        }
+        const unsigned char* rec = buf.data() + k * record_size_;
+        THM_Node* node = New_Node(rec, Record_Length(rec));
+        if (!node) {
+          more = false;
+          break;
+        }
+        Link_Last(node);
+        ++win_last_;
+      }
+    }
+    ::close(fd);
+  }
+  ++HeapMana.windows_read;
+  if (n < win_first_ || n > win_last_) {
+    if (win_last_ < win_first_) swapped_ = true;
+    cur_ = nullptr;
+    Fail(HM_Not_Read, "_HeapEinlesen");
+    return;
+  }
+  cur_ = index_.At(n - win_first_);
+  current_ = n;
+}
+
+void THMListe::Find_Control_Entry() {
+  if (!control_node_ || !HeapMana.control)
+    Internal_Error({"Eintrag in HeapMana_Control_List nicht vorhanden!"});
+  THMListe* c = HeapMana.control;
+  c->Go(c->index_.Pos_Of(control_node_) + 1);
+}
+
+bool THMListe::Locate(std::string_view text) {
+  error_ = 0;
+  age_ = 1;
+  HeapMana.found = false;
+  if (count_ == 0) return false;
+  if (!key_) {
+    Fail(HM_No_Sort_Func, "Locate");
+    return false;
+  }
+  Mode_Guard guard(swap_mode_, swap_mode_ == 0 ? 0 : 3);
+  Go(1);
+  while (!error_ && !Eof()) {
+    if (Key_Match(key_(buffer_), text, prefix_match_)) break;
+    Skip(1);
+  }
+  age_ = 1;
+  HeapMana.found = !error_ && !Eof();
+  return HeapMana.found;
+}
+
+// ----------------------------------------------------------- THMSortListe
+
+THMSortListe::THMSortListe(THM_Kind kind, void* buffer, uint16_t record_size, THM_Key_Func key)
+    : THMBasis(kind, buffer, record_size, key) {
+  if (kind != THM_Kind::SS && kind != THM_Kind::SR)
+    throw std::invalid_argument("THMSortListe is of kind SS or SR");
+  swap_mode_ = 0;
+  if (HeapMana.free_at_first < 0) HeapMana.free_at_first = Mem_Avail();
+  ++HeapMana.lists_alive;
+}
+
+THMSortListe::~THMSortListe() {
+  Clear();
+  --HeapMana.lists_alive;
+}
+
+void THMSortListe::Free_Tree(THM_Sort_Node* node) {
+  // Children first, without recursion: a tree of keys that came in order is a
+  // chain as long as the list.
+  while (node) {
+    if (node->left) {
+      node = node->left;
+    } else if (node->right) {
+      node = node->right;
+    } else {
+      THM_Sort_Node* parent = node->parent;
+      if (parent) (parent->left == node ? parent->left : parent->right) = nullptr;
+      HeapMana.held -= node->len + HM_Links_Sorted;
+      ::operator delete(node);
+      node = parent;
+    }
+  }
+}
+
+void THMSortListe::Clear() {
+  Free_Tree(root_);
+  root_ = smallest_ = largest_ = cur_ = nullptr;
+  count_ = 0;
+  current_ = 0;
+}
+
+void THMSortListe::Load(const THM_Sort_Node* node) {
+  if (node) std::memcpy(buffer_, node->Data(), node->len);
+}
+
+void THMSortListe::Set_Current_Number() {
+  current_ = cur_ == smallest_ ? 1 : cur_ == largest_ ? count_ : 0;
+}
+
+namespace {
+THM_Sort_Node* Successor(THM_Sort_Node* n) {
+  if (n->right) {
+    n = n->right;
+    while (n->left) n = n->left;
+    return n;
+  }
+  while (n->parent && n->parent->right == n) n = n->parent;
+  return n->parent;
+}
+THM_Sort_Node* Predecessor(THM_Sort_Node* n) {
+  if (n->left) {
+    n = n->left;
+    while (n->right) n = n->right;
+    return n;
+  }
+  while (n->parent && n->parent->left == n) n = n->parent;
+  return n->parent;
+}
+}  // namespace
+
+void THMSortListe::GoTop() {
+  if (count_ == 0) return;
+  cur_ = smallest_;
+  current_ = 1;
+  Load(cur_);
+  age_ = 1;
+}
+
+void THMSortListe::GoBottom() {
+  if (count_ == 0) return;
+  cur_ = largest_;
+  current_ = count_;
+  Load(cur_);
+  age_ = 1;
+}
+
+void THMSortListe::Skip(int32_t n) {
+  error_ = 0;
+  if (count_ == 0) {
+    Fail(HM_List_Empty, "Skip");
+    return;
+  }
+  int64_t steps = n < 0 ? -static_cast<int64_t>(n) : n;
+  for (int64_t i = 0; i < steps; ++i) {
+    if (n > 0) {
+      if (current_ == count_ + 1) {
+        Fail(HM_RecNo_Too_Big, "Skip(" + std::to_string(n) + ")");
+        return;
+      }
+      if (cur_ == largest_) {
+        current_ = count_ + 1;
+      } else {
+        cur_ = Successor(cur_);
+        current_ = cur_ == largest_ ? count_ : 0;
+      }
+    } else {
+      if (current_ == count_ + 1) {
+        // One step back from the end position is the largest record, as in
+        // an unsorted list.
+        cur_ = largest_;
+        current_ = count_;
+        continue;
+      }
+      if (cur_ == smallest_) {
+        Fail(HM_Bad_RecNo, "Skip(" + std::to_string(n) + ")");
+        return;
+      }
+      cur_ = Predecessor(cur_);
+      current_ = cur_ == smallest_ ? 1 : 0;
+    }
+  }
+  Load(cur_);
+  age_ = 1;
+}
+
+void THMSortListe::Go(int32_t n) {
+  error_ = 0;
+  if (count_ == 0) {
+    Fail(HM_List_Empty, "Go");
+    return;
+  }
+  GoTop();
+  if (n > 1) Skip(n - 1);
+}
+
+bool THMSortListe::Insert_Buffer(const void* record) {
+  uint16_t len = Record_Length(record);
+  std::string key = Upper_437(key_(record));
+  void* mem = ::operator new(sizeof(THM_Sort_Node) + len + key.size(), std::nothrow);
+  if (!mem) return false;
+  auto* node = static_cast<THM_Sort_Node*>(mem);
+  node->parent = node->left = node->right = nullptr;
+  node->len = len;
+  node->key_len = static_cast<uint32_t>(key.size());
+  std::memcpy(node->Data(), record, len);
+  if (!key.empty()) std::memcpy(node->Data() + len, key.data(), key.size());
+  HeapMana.held += len + HM_Links_Sorted;
+  ++count_;
+  std::string_view k = node->Key();
+  if (!root_) {
+    root_ = smallest_ = largest_ = node;
+    current_ = 1;
+  } else if (k > largest_->Key()) {
+    // The descent would go right at every node: straight to the largest.
+    largest_->right = node;
+    node->parent = largest_;
+    largest_ = node;
+    current_ = count_;
+  } else if (k <= smallest_->Key()) {
+    // ... or left at every node: straight to the smallest.
+    smallest_->left = node;
+    node->parent = smallest_;
+    smallest_ = node;
+    current_ = 1;
+  } else {
+    THM_Sort_Node* p = root_;
+    for (;;) {
+      THM_Sort_Node*& next = k > p->Key() ? p->right : p->left;
+      if (!next) {
+        next = node;
+        node->parent = p;
+        break;
+      }
+      p = next;
+    }
+    current_ = 0;
+  }
+  cur_ = node;
+  Load(node);
+  return true;
+}
+
+void THMSortListe::Appende() {
+  error_ = 0;
+  if (!key_) {
+    Fail(HM_No_Sort_Func, "Appende");
+    return;
+  }
+  uint16_t len = Record_Length(buffer_);
+  if (Mem_Avail() < static_cast<int64_t>(reserve_) + len + HM_Links_Sorted || !Insert_Buffer(buffer_)) {
+    Fail(HM_No_Heap_More, "Appende");
+    return;
+  }
+  age_ = 1;
+}
+
+// Takes the node out of the tree: its right subtree takes its place and its
+// left subtree hangs under the leftmost node of that right subtree; without
+// a right subtree the left one takes its place.
+void THMSortListe::Unlink_Node(THM_Sort_Node* v) {
+  THM_Sort_Node* repl;
+  if (v->right) {
+    repl = v->right;
+    if (v->left) {
+      THM_Sort_Node* m = repl;
+      while (m->left) m = m->left;
+      m->left = v->left;
+      v->left->parent = m;
+    }
+  } else {
+    repl = v->left;
+  }
+  if (repl) repl->parent = v->parent;
+  if (!v->parent)
+    root_ = repl;
+  else if (v->parent->left == v)
+    v->parent->left = repl;
+  else
+    v->parent->right = repl;
+}
+
+void THMSortListe::Delete() {
+  error_ = 0;
+  if (count_ == 0) {
+    Fail(HM_List_Empty, "Delete");
+    return;
+  }
+  if (current_ == count_ + 1 || !cur_) {
+    Fail(HM_RecNo_Too_Big, "Delete");
+    return;
+  }
+  THM_Sort_Node* v = cur_;
+  bool was_largest = v == largest_;
+  THM_Sort_Node* next = was_largest ? nullptr : Successor(v);
+  THM_Sort_Node* prev = Predecessor(v);
+  if (v == smallest_) smallest_ = next;
+  if (was_largest) largest_ = prev;
+  Unlink_Node(v);
+  HeapMana.held -= v->len + HM_Links_Sorted;
+  ::operator delete(v);
+  --count_;
+  age_ = 1;
+  if (count_ == 0) {
+    root_ = smallest_ = largest_ = cur_ = nullptr;
+    current_ = 0;
+    return;
+  }
+  if (was_largest) {
+    cur_ = largest_;
+    current_ = count_ + 1;
+  } else {
+    cur_ = next;
+    current_ = cur_ == smallest_ ? 1 : 0;
+  }
+  Load(cur_);
+}
+
+void THMSortListe::Replace() {
+  error_ = 0;
+  if (count_ == 0) {
+    Fail(HM_List_Empty, "Replace");
+    return;
+  }
+  if (current_ == count_ + 1 || !cur_) {
+    Fail(HM_RecNo_Too_Big, "Replace");
+    return;
+  }
+  if (!key_) {
+    Fail(HM_No_Sort_Func, "Replace");
+    return;
+  }
+  uint16_t len = Record_Length(buffer_);
+  // Checked before the old record goes, so that a shortage loses nothing.
+  if (Mem_Avail() + cur_->len + HM_Links_Sorted < static_cast<int64_t>(reserve_) + len + HM_Links_Sorted) {
+    Fail(HM_No_Heap_More, "Replace");
+    return;
+  }
+  std::vector<unsigned char> kept(static_cast<const unsigned char*>(buffer_),
+                                  static_cast<const unsigned char*>(buffer_) + record_size_);
+  Delete();
+  if (error_) return;
+  std::memcpy(buffer_, kept.data(), kept.size());
+  if (!Insert_Buffer(buffer_)) {
+    Fail(HM_No_Heap_More, "Replace");
+    return;
+  }
+  age_ = 1;
+}
+
+bool THMSortListe::Find(std::string_view text) {
+  error_ = 0;
+  age_ = 1;
+  if (count_ == 0) return false;
+  if (!key_) {
+    Fail(HM_No_Sort_Func, "Find");
+    return false;
+  }
+  std::string t = Upper_437(text);
+  current_ = 0;
+  for (THM_Sort_Node* p = root_; p;) {
+    std::string_view k = p->Key();
+    bool match = prefix_match_ ? k.size() >= t.size() && k.substr(0, t.size()) == t : k == t;
+    if (match) {
+      cur_ = p;
+      Set_Current_Number();
+      Load(p);
+      return true;
+    }
+    p = std::string_view(t) > k ? p->right : p->left;
+  }
+  GoBottom();
+  Skip(1);
+  return false;
+}
