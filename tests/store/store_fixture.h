@@ -1,0 +1,97 @@
+// A fresh list manager and world on a headless screen for every test, with
+// swap files in a directory of the test's own (LOKAL), and helpers for
+// records, files and the fatal screens.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "client/store/heapmana.h"
+#include "client/store/world.h"
+#include "platform/cp437.h"
+#include "platform/platform.h"
+#include "toolkit/screen.h"
+
+// A fixed-size test record: its number and a text.
+struct TTest_Rec {
+  int32_t n = 0;
+  char text[28] = {};
+};
+
+inline TTest_Rec Make_Rec(int32_t n) {
+  TTest_Rec r;
+  r.n = n;
+  std::snprintf(r.text, sizeof r.text, "Satz %d", n);
+  return r;
+}
+
+inline std::string Rec_Key(const void* p) {
+  TTest_Rec r;
+  std::memcpy(&r, p, sizeof r);
+  return r.text;
+}
+
+class Store_Test : public ::testing::Test {
+ protected:
+  platform::Headless_Backend* hb = nullptr;
+  std::filesystem::path dir;
+
+  void SetUp() override {
+    auto b = std::make_unique<platform::Headless_Backend>(50);
+    hb = b.get();
+    platform::Install_Backend(std::move(b));
+    Screen_Init(50);
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = std::filesystem::path(::testing::TempDir()) /
+          (std::string("store_") + info->test_suite_name() + "_" + info->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    ::setenv("LOKAL", (dir.string() + "/").c_str(), 1);
+    ::unsetenv("QUARN_HEAP");
+    HeapMana_Stop();
+    HeapMana_Start();
+    World = TWorld{};
+  }
+
+  void TearDown() override {
+    Dispose_World_Lists();
+    HeapMana_Stop();
+    ::unsetenv("LOKAL");
+    platform::Remove_Backend();
+    std::filesystem::remove_all(dir);
+  }
+
+  // Swap files in the test's directory.
+  std::set<std::string> Swap_Files() const {
+    std::set<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) out.insert(e.path().filename().string());
+    return out;
+  }
+
+  // Runs an action that must end the program; returns the exit code (-1 when
+  // it did not end).
+  static int Exit_Code(const std::function<void()>& action) {
+    try {
+      action();
+    } catch (const platform::Program_Exit& e) {
+      return e.code;
+    }
+    return -1;
+  }
+
+  // One row of the screen as shown, without trailing blanks.
+  std::string Row(int row) const {
+    std::string s = hb->Row_Text(row);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+  }
+
+  static TText_Line Line(std::string_view utf8) { return TText_Line(cp437::From_Utf8(utf8)); }
+};
