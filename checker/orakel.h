@@ -44,6 +44,8 @@ struct reader {
 
   void open_fd(int descriptor);
   void open_memory(std::string_view data);
+  // Makes the next block available at pos..end; false at the end.
+  bool refill();
   int getch() {
     for (;;) {
       if (pos == end && !refill()) return -1;
@@ -57,9 +59,6 @@ struct reader {
       return c;
     }
   }
-
- private:
-  bool refill();
 };
 
 // Indices of the vocabulary tables.
@@ -98,7 +97,9 @@ int findstr(const char *const *table, std::string_view word, int count);
 int atoi16(std::string_view word);
 // The same, negative values read as 0.
 int atoip(std::string_view word);
-bool iswhite(int c);
+inline bool iswhite(int c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 // A stored copy of an order line, taken from cmalloc.
 struct textcopy {
@@ -212,6 +213,7 @@ class checker {
 
   // --- order checks ---
   void checkanorder();
+  void checkanorder(int keyword);  // with the first word already looked up
   void getafaction(const std::string &w);
   int findaunit(std::string w, bool required);
   int getaunit(bool required);

@@ -131,22 +131,33 @@ void checker::checkgiving(int kind) {
   // The TEMP unit named as the target, if any, gets what is given.
   int temp_target = referenced_unit;
   w = getstr();
-  if (isparam(w, P_SPELLBOOK)) return;
-  if (isparam(w, P_ALL)) {
+  const int p0 = findparam(w);
+  if (p0 == P_SPELLBOOK) {
+    space();
+    scat(parameters[P_SPELLBOOK]);
+    return;
+  }
+  if (p0 == P_ALL) {
+    space();
+    scat(parameters[P_ALL]);
     long_order();
     if (temp_target != NO_UNIT) ++units[temp_target].people;
     return;
   }
   if (getaspell(w, SPELL_ANY)) return;
-  if (isparam(w, P_CONTROL)) return;
-  if (isparam(w, P_UNIT)) return;
+  if (p0 == P_CONTROL || p0 == P_UNIT) {
+    space();
+    scat(parameters[p0]);
+    return;
+  }
   int n = atoi16(w);
   if (n < 1) anerror("Kein Effekt");
   icat(n);
   w = getstr();
   int p = findparam(w);
   if (p == P_PERSON || p == P_SILVER) {
-    isparam(w, p);
+    space();
+    scat(parameters[p]);
     if (temp_target != NO_UNIT) {
       if (p == P_PERSON)
         units[temp_target].people += n;
@@ -389,9 +400,10 @@ void checker::checkenter() {
   }
 }
 
-void checker::checkanorder() {
-  std::string first = igetstr(0);
-  int k = findkeyword(first);
+void checker::checkanorder() { checkanorder(igetkeyword(0)); }
+
+void checker::checkanorder(int k) {
+  // The word cursor stands after the first word, which `word` holds.
   if (k < 0) {
     anerror("Befehl nicht erkannt");
     return;
@@ -471,7 +483,7 @@ void checker::checkanorder() {
       break;
     case K_BUY:
     case K_SELL:
-      getluxuries(first);
+      getluxuries(keywords[k]);
       long_order();
       break;
     case K_TEACH:

@@ -77,11 +77,12 @@ void checker::readaunit() {
   for (;;) {
     if (!get_order()) return;
     if (order_buf.empty()) continue;
-    if (igetkeyword(0) < 0) {
+    int k = igetkeyword(0);
+    if (k < 0) {
       int p = findparam(word);
       if (p == P_UNIT || p == P_NEXT || p == P_FACTION) return;
     }
-    checkanorder();
+    checkanorder(k);
   }
 }
 

@@ -49,49 +49,109 @@ bool reader::refill() {
   }
 }
 
+namespace {
+
+// Classes of input bytes for the order reader.
+enum : unsigned char { C_PLAIN, C_WHITE, C_LF, C_CR, C_QUOTE, C_SEMI, C_EOF };
+
+struct byte_classes {
+  unsigned char of[256];
+  constexpr byte_classes() : of() {
+    for (int i = 0; i < 256; ++i) of[i] = C_PLAIN;
+    of[static_cast<unsigned char>(' ')] = of[static_cast<unsigned char>('\t')] = C_WHITE;
+    of[static_cast<unsigned char>('\v')] = of[static_cast<unsigned char>('\f')] = C_WHITE;
+    of[static_cast<unsigned char>('\n')] = C_LF;
+    of[static_cast<unsigned char>('\r')] = C_CR;
+    of[static_cast<unsigned char>('"')] = C_QUOTE;
+    of[static_cast<unsigned char>(';')] = C_SEMI;
+    of[26] = C_EOF;
+  }
+};
+constexpr byte_classes classes;
+
+}  // namespace
+
 // Reads the next order into order_buf; false at the end of the input.
+// Bytes are taken straight from the reader's block; carriage returns are
+// dropped and a Ctrl-Z ends the input, as getch does.
 bool checker::get_order() {
   referenced_unit = NO_UNIT;
   order_buf.clear();
   if (at_eof) return false;
-  bool quote = false;
+  char buf[MAXORDER];
+  std::size_t len = 0;
   std::size_t kept = 0;  // characters kept since the start or the last opening quote
+  bool quote = false;
   int prev = '\n';
+  const unsigned char *p = in.pos, *e = in.end;
   auto eof = [&] {
     at_eof = true;
-    order_buf.clear();
     return false;
   };
   for (;;) {
-    int c = in.getch();
-    if (c < 0) return eof();
-    if (c == ';' && !quote) {
-      do c = in.getch();
-      while (c >= 0 && c != '\n');
-      if (c < 0) return eof();
+    if (p == e) {
+      in.pos = p;
+      if (!in.refill()) return eof();
+      p = in.pos;
+      e = in.end;
     }
-    if (c == '\n') {
-      ++line_no;
-      if (!quote || prev == '\n') break;
-    }
-    if (c == '"') {
-      quote = !quote;
-      if (quote) kept = 0;
-      prev = c;
-      continue;
-    }
-    if (iswhite(c)) {
-      if (!iswhite(prev) && kept > 0) {
-        order_buf.push_back(quote ? '_' : ' ');
-        ++kept;
+    int c = *p++;
+    switch (classes.of[c]) {
+      case C_PLAIN: {
+        // A run of plain bytes is copied at once, up to the order's limit.
+        const std::size_t room = MAXORDER - len;
+        const unsigned char *stop = e - p >= static_cast<std::ptrdiff_t>(room) ? p - 1 + room : e;
+        char *to = buf + len;
+        *to++ = static_cast<char>(c);
+        while (p < stop && classes.of[*p] == C_PLAIN) *to++ = static_cast<char>(*p++);
+        const std::size_t n = static_cast<std::size_t>(to - (buf + len));
+        len += n;
+        kept += n;
+        prev = p[-1];
+        break;
       }
-    } else {
-      order_buf.push_back(static_cast<char>(c));
-      ++kept;
+      case C_CR:
+        continue;
+      case C_EOF:
+        in.ended = true;
+        in.pos = in.end = p;
+        return eof();
+      case C_QUOTE:
+        quote = !quote;
+        if (quote) kept = 0;
+        prev = c;
+        continue;
+      case C_SEMI:
+        if (quote) {
+          buf[len++] = static_cast<char>(c);
+          ++kept;
+          prev = c;
+          break;
+        }
+        // A comment: the rest of the line is skipped; its line feed ends the order.
+        in.pos = p;
+        do c = in.getch();
+        while (c >= 0 && c != '\n');
+        p = in.pos;
+        e = in.end;
+        if (c < 0) return eof();
+        ++line_no;
+        goto done;
+      case C_LF:
+        ++line_no;
+        if (!quote || prev == '\n') goto done;
+        [[fallthrough]];
+      case C_WHITE:
+        if (!iswhite(prev) && kept > 0) {
+          buf[len++] = quote ? '_' : ' ';
+          ++kept;
+        }
+        prev = c;
+        break;
     }
-    prev = c;
-    if (order_buf.size() >= MAXORDER) {
+    if (len >= MAXORDER) {
       // The order is full: skip the rest of its line, or of its quotation.
+      in.pos = p;
       if (!quote) {
         do c = in.getch();
         while (c >= 0 && c != '\n');
@@ -109,10 +169,14 @@ bool checker::get_order() {
           prev = c;
         }
       }
+      p = in.pos;
       break;
     }
   }
-  if (!order_buf.empty() && order_buf.back() == '_') order_buf.pop_back();
+done:
+  in.pos = p;
+  if (len > 0 && buf[len - 1] == '_') --len;
+  order_buf.assign(buf, len);
   return true;
 }
 
@@ -122,27 +186,43 @@ const std::string &checker::igetstr(std::size_t start) {
 }
 
 const std::string &checker::getstr() {
-  word.clear();
   const std::size_t n = order_buf.size();
-  while (cursor < n && order_buf[cursor] == ' ') ++cursor;
-  while (cursor < n && order_buf[cursor] != ' ' && word.size() < MAXWORD) {
-    char c = order_buf[cursor++];
+  const char *s = order_buf.data();
+  while (cursor < n && s[cursor] == ' ') ++cursor;
+  const std::size_t start = cursor;
+  const std::size_t limit = n - start > MAXWORD ? start + MAXWORD : n;
+  std::size_t stop = start;
+  bool underscore = false;
+  while (stop < limit && s[stop] != ' ') underscore |= s[stop++] == '_';
+  if (!underscore) {  // the common case: the word as it stands
+    word.assign(s + start, stop - start);
+    cursor = stop;
+    return word;
+  }
+  // '_' is a blank, except right after a '\', which then becomes the '_'.
+  char buf[MAXWORD];
+  std::size_t len = 0;
+  while (cursor < n && s[cursor] != ' ' && len < MAXWORD) {
+    char c = s[cursor++];
     if (c == '_') {
-      if (!word.empty() && word.back() == '\\')
-        word.back() = '_';
+      if (len > 0 && buf[len - 1] == '\\')
+        buf[len - 1] = '_';
       else
-        word.push_back(' ');
+        buf[len++] = ' ';
     } else {
-      word.push_back(c);
+      buf[len++] = c;
     }
   }
+  word.assign(buf, len);
   return word;
 }
 
 int checker::geti() { return atoip(getstr()); }
 
 void checker::scat(std::string_view s) {
-  // The echo line is a buffer of its own size; what does not fit is cut off.
+  // The echo line only matters when it is written.  It is a buffer of its
+  // own size; what does not fit is cut off.
+  if (!echo_it) return;
   std::size_t room = MAXECHO - checked_buf.size();
   checked_buf.append(s.substr(0, room));
 }
@@ -150,6 +230,7 @@ void checker::scat(std::string_view s) {
 void checker::space() { scat(" "); }
 
 void checker::icat(long n) {
+  if (!echo_it) return;
   char digits[24];
   char *p = digits + sizeof digits;
   bool negative = n < 0;
@@ -187,6 +268,7 @@ void checker::checkstring(std::string text, int limit, bool required) {
   }
   if (text.empty() && required) anerror("Text fehlt");
   if (!text.empty() || required) {
+    if (!echo_it) return;
     scat(" \"");
     if (text.size() + checked_buf.size() > WRAPWIDTH) {
       scat("\n");

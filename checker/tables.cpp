@@ -1,4 +1,6 @@
 // The game's vocabulary and the matching of words against it.
+#include <string>
+
 #include "checker/orakel.h"
 
 namespace orakel {
@@ -131,17 +133,87 @@ inline bool agrees(std::string_view word, std::string_view entry) {
 
 }  // namespace
 
-bool iswhite(int c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+namespace {
+
+// The entries of a table in lower case, grouped by their first letter, each
+// group in table order, so that a lookup only compares the entries that can
+// match.
+constexpr std::size_t MAXENTRY = 48;
+
+struct table_index {
+  const char *const *table = nullptr;
+  int count = 0;
+  std::size_t longest = 0;
+  char lower[64][MAXENTRY] = {};
+  unsigned char length[64] = {};
+  unsigned char order[64] = {};
+  unsigned char first[257] = {};  // order[first[c] .. first[c + 1]) begin with c
+
+  void build(const char *const *t, int n) {
+    table = t;
+    count = n;
+    for (int i = 0; i < n; ++i) {
+      std::size_t len = std::char_traits<char>::length(t[i]);
+      for (std::size_t j = 0; j < len; ++j)
+        lower[i][j] = static_cast<char>(asciilower(static_cast<unsigned char>(t[i][j])));
+      length[i] = static_cast<unsigned char>(len);
+      if (len > longest) longest = len;
+    }
+    int at = 0;
+    for (int c = 0; c < 256; ++c) {
+      first[c] = static_cast<unsigned char>(at);
+      for (int i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(lower[i][0]) == c) order[at++] = static_cast<unsigned char>(i);
+    }
+    first[256] = static_cast<unsigned char>(at);
+  }
+};
+
+enum { T_KEYWORDS, T_PARAMS, T_OPTIONS, T_SKILLS, T_DIRECTIONS, T_SHIPS, T_ITEMS, T_PLURALS,
+       T_SPELLS, T_COUNT };
+
+struct table_indices {
+  table_index of[T_COUNT];
+  table_indices() {
+    of[T_KEYWORDS].build(keywords, MAXKEYWORDS);
+    of[T_PARAMS].build(parameters, MAXPARAMS);
+    of[T_OPTIONS].build(options, MAXOPTIONS);
+    of[T_SKILLS].build(skillnames, MAXSKILLS);
+    of[T_DIRECTIONS].build(directions, MAXDIRECTIONS);
+    of[T_SHIPS].build(shiptypes, MAXSHIPS);
+    of[T_ITEMS].build(itemnames[0], MAXITEMS);
+    of[T_PLURALS].build(itemnames[1], MAXITEMS);
+    of[T_SPELLS].build(spellnames, MAXSPELLS);
+  }
+};
+
+const table_indices indices;
+
+int lookup(const table_index &t, std::string_view word) {
+  const std::size_t n = word.size();
+  if (n == 0 || n > t.longest) return -1;
+  char w[MAXENTRY];
+  for (std::size_t j = 0; j < n; ++j) w[j] = static_cast<char>(asciilower(static_cast<unsigned char>(word[j])));
+  const unsigned char c = static_cast<unsigned char>(w[0]);
+  for (int k = t.first[c]; k < t.first[c + 1]; ++k) {
+    const int i = t.order[k];
+    if (n > t.length[i]) continue;
+    const char *e = t.lower[i];
+    std::size_t j = 1;
+    while (j < n && w[j] == e[j]) ++j;
+    if (j == n) return i;
+  }
+  return -1;
 }
 
+}  // namespace
+
 int findstr(const char *const *table, std::string_view word, int count) {
+  for (const auto &t : indices.of)
+    if (t.table == table && t.count == count) return lookup(t, word);
   if (word.empty()) return -1;
-  unsigned char first = asciilower(static_cast<unsigned char>(word[0]));
-  for (int i = 0; i < count; ++i) {
-    if (asciilower(static_cast<unsigned char>(table[i][0])) != first) continue;
+  for (int i = 0; i < count; ++i)
     if (abbreviates(word, table[i])) return i;
-  }
   return -1;
 }
 
@@ -167,15 +239,15 @@ int atoip(std::string_view w) {
   return n < 0 ? 0 : n;
 }
 
-int checker::findkeyword(std::string_view w) const { return findstr(keywords, w, MAXKEYWORDS); }
-int checker::findparam(std::string_view w) const { return findstr(parameters, w, MAXPARAMS); }
-int checker::findoption(std::string_view w) const { return findstr(options, w, MAXOPTIONS); }
-int checker::findskill(std::string_view w) const { return findstr(skillnames, w, MAXSKILLS); }
+int checker::findkeyword(std::string_view w) const { return lookup(indices.of[T_KEYWORDS], w); }
+int checker::findparam(std::string_view w) const { return lookup(indices.of[T_PARAMS], w); }
+int checker::findoption(std::string_view w) const { return lookup(indices.of[T_OPTIONS], w); }
+int checker::findskill(std::string_view w) const { return lookup(indices.of[T_SKILLS], w); }
 int checker::finddirection(std::string_view w) const {
-  return findstr(directions, w, MAXDIRECTIONS);
+  return lookup(indices.of[T_DIRECTIONS], w);
 }
-int checker::findshiptype(std::string_view w) const { return findstr(shiptypes, w, MAXSHIPS); }
-int checker::findspell(std::string_view w) const { return findstr(spellnames, w, MAXSPELLS); }
+int checker::findshiptype(std::string_view w) const { return lookup(indices.of[T_SHIPS], w); }
+int checker::findspell(std::string_view w) const { return lookup(indices.of[T_SPELLS], w); }
 
 int checker::igetkeyword(std::size_t start) { return findkeyword(igetstr(start)); }
 int checker::igetparam(std::size_t start) { return findparam(igetstr(start)); }
@@ -189,8 +261,8 @@ int checker::finditem(std::string_view w) {
     anerror("'Langbogen' wurde durch 'Bogen' ersetzt.");
     return I_BOW;
   }
-  int i = findstr(itemnames[0], w, MAXITEMS);
-  if (i < 0) i = findstr(itemnames[1], w, MAXITEMS);
+  int i = lookup(indices.of[T_ITEMS], w);
+  if (i < 0) i = lookup(indices.of[T_PLURALS], w);
   return i;
 }
 
