@@ -31,8 +31,6 @@ class Toolkit_Test : public ::testing::Test {
     Explode.enabled = false;
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     Errors.log_name = ::testing::TempDir() + "ifehler_" + info->test_suite_name() + "_" + info->name() + ".tmp";
-    for (auto& c : Errors.log_name)
-      if (c == '/' && &c < &Errors.log_name.back() && &c >= &Errors.log_name[::testing::TempDir().size()]) c = '_';
   }
   void TearDown() override {
     platform::Use_Manual_Clock(false);
