@@ -1,0 +1,168 @@
+// The terminal backend in a real terminal: the probe program runs in tmux at
+// 80 x 50; keys and mouse reports are typed with send-keys, the screen is
+// read with capture-pane and the decoded events from the probe's log.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/cp437.h"
+#include "platform/platform.h"
+
+namespace fs = std::filesystem;
+using platform::Run_Program;
+
+namespace {
+
+std::string Read(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::stringstream s(text);
+  for (std::string l; std::getline(s, l);) {
+    while (!l.empty() && l.back() == ' ') l.pop_back();
+    out.push_back(l);
+  }
+  return out;
+}
+
+class Probe_In_Tmux : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (platform::Search_Program("tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    char tmpl[] = "/tmp/quarn-tmux-XXXXXX";
+    dir = mkdtemp(tmpl);
+    socket = "quarn-probe-" + std::to_string(getpid()) + "-" + dir.filename().string();
+    std::ofstream(dir / "tmux.conf") << "set -g status off\n";
+    log = dir / "probe.log";
+  }
+  void TearDown() override {
+    if (!socket.empty()) Tmux({"kill-server"});
+    if (!dir.empty()) fs::remove_all(dir);
+  }
+
+  // Runs a tmux command on the private server; its output.
+  std::string Tmux(std::vector<std::string> args) {
+    args.insert(args.begin(), {"-L", socket, "-f", (dir / "tmux.conf").string()});
+    fs::path out = dir / "tmux.out";
+    Run_Program("tmux", args, out.string());
+    return Read(out);
+  }
+  void Start(int rows) {
+    Tmux({"new-session", "-d", "-x", "80", "-y", std::to_string(rows), "-s", "p",
+          std::string(PROBE_PATH) + " " + log.string()});
+  }
+  std::string Screen(bool colours = false) {
+    return colours ? Tmux({"capture-pane", "-t", "p", "-p", "-e"}) : Tmux({"capture-pane", "-t", "p", "-p"});
+  }
+  // Waits until the screen (or the log) holds the text.
+  bool Wait_Screen(const std::string& text) { return Wait([&] { return Screen().find(text) != std::string::npos; }); }
+  bool Wait_Log(const std::string& text) { return Wait([&] { return Read(log).find(text) != std::string::npos; }); }
+  template <class F>
+  bool Wait(F done) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end) {
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    return false;
+  }
+
+  fs::path dir, log;
+  std::string socket;
+};
+
+}  // namespace
+
+TEST_F(Probe_In_Tmux, ShowsCp437AndDecodesKeysAndClicks) {
+  Start(50);
+  ASSERT_TRUE(Wait_Screen("Bereit.")) << Screen();
+
+  // The code page, row by row, exactly as the glyphs of CP437.
+  auto screen = Lines(Screen());
+  ASSERT_GE(screen.size(), 18u);
+  static const char hex[] = "0123456789ABCDEF";
+  for (int hi = 0; hi < 16; ++hi) {
+    std::string want = std::string(1, hex[hi]) + "x   ";
+    for (int lo = 0; lo < 16; ++lo) want += cp437::Glyph_Utf8(static_cast<uint8_t>(hi * 16 + lo)) + (lo < 15 ? " " : "");
+    while (!want.empty() && want.back() == ' ') want.pop_back();
+    EXPECT_EQ(screen[static_cast<size_t>(2 + hi)], want) << "row " << hex[hi] << "x";
+  }
+  // Colours in the terminal's order (DOS 1 is blue, ANSI 34) and blinking.
+  std::string colours = Lines(Screen(true))[19];
+  EXPECT_NE(colours.find("\x1b[34m\u2588"), std::string::npos) << colours;
+  EXPECT_NE(colours.find("\x1b[31m\u2588"), std::string::npos) << colours;  // DOS 4, red
+  EXPECT_NE(colours.find("\x1b[5m"), std::string::npos) << colours;
+
+  struct Case {
+    std::vector<std::string> keys;
+    std::string logged;
+  } cases[] = {
+      {{"F1"}, "key ch=0 scan=59 shift=0x00 F1"},
+      {{"C-Left"}, "key ch=0 scan=115 shift=0x04 Ctrl-Links"},
+      {{"M-x"}, "key ch=0 scan=45 shift=0x08 Alt-X"},
+      {{"-l", "\u00E4"}, "key ch=132 scan=0 shift=0x00 '\u00E4'"},
+      {{"-l", "\u00DF"}, "key ch=225 scan=0 shift=0x00 '\u00DF'"},
+      {{"Escape"}, "key ch=27 scan=1 shift=0x00 Esc"},
+      {{"S-F1"}, "key ch=0 scan=84 shift=0x02 Shift-F1"},
+      {{"C-End"}, "key ch=0 scan=117 shift=0x04 Ctrl-Ende"},
+      {{"BTab"}, "key ch=0 scan=15 shift=0x02 Shift-Tab"},
+      {{"PPage"}, "key ch=0 scan=73 shift=0x00 Bild hoch"},
+      {{"C-s"}, "key ch=19 scan=31 shift=0x04 Ctrl-S"},
+      {{"C-F12"}, "key ch=0 scan=117 shift=0x0C Ctrl-Alt-Ende"},
+      {{"F12"}, "key ch=0 scan=70 shift=0x10 Rollen"},
+      {{"Up"}, "key ch=0 scan=72 shift=0x10 Hoch"},  // Scroll Lock stays on
+      {{"F12"}, "key ch=0 scan=70 shift=0x00 Rollen"},
+      // SGR mouse reports of a left click at column 10, row 5.
+      {{"-H", "1b", "5b", "3c", "30", "3b", "31", "30", "3b", "35", "4d"}, "mouse col=10 row=5 buttons=1 shift=0x00"},
+      {{"-H", "1b", "5b", "3c", "30", "3b", "31", "30", "3b", "35", "6d"}, "mouse col=10 row=5 buttons=0 shift=0x00"},
+      // The old X10 form: right button with Shift at column 80, row 50.
+      {{"-H", "1b", "5b", "4d", "26", "70", "52"}, "mouse col=80 row=50 buttons=2 shift=0x02"},
+  };
+  std::string expected_log = "Bereit.\n";
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"send-keys", "-t", "p"};
+    args.insert(args.end(), c.keys.begin(), c.keys.end());
+    Tmux(args);
+    expected_log += c.logged + "\n";
+    // One key at a time, so that a lone Esc is not joined to what follows.
+    EXPECT_TRUE(Wait_Log(expected_log)) << c.logged << "\n" << Read(log);
+  }
+  EXPECT_EQ(Read(log), expected_log);
+
+  // The same lines on the screen, below the code page.
+  auto shown = Lines(Screen());
+  EXPECT_EQ(shown[21], "Bereit.");
+  EXPECT_EQ(shown[22], cases[0].logged);
+  EXPECT_EQ(shown[24], cases[2].logged);
+
+  Tmux({"send-keys", "-t", "p", "F10"});
+  EXPECT_TRUE(Wait_Log("end\n"));
+}
+
+TEST_F(Probe_In_Tmux, TooSmallWindowWaitsForResizeAndEscEnds) {
+  Start(24);
+  ASSERT_TRUE(Wait_Screen("Das Fenster ist zu klein")) << Screen();
+  EXPECT_NE(Screen().find("(jetzt 80 \u00D7"), std::string::npos);
+
+  Tmux({"resize-window", "-t", "p", "-x", "100", "-y", "55"});
+  ASSERT_TRUE(Wait_Screen("Bereit.")) << Screen();
+  auto screen = Lines(Screen());
+  EXPECT_EQ(screen[0], "QUARN Plattform-Test: Tasten und Maus werden unten angezeigt, F10 beendet.");
+  EXPECT_EQ(screen[12].substr(0, 7), "Ax   \u00E1");
+  EXPECT_TRUE(Wait_Log("resize\n"));
+
+  Tmux({"resize-window", "-t", "p", "-x", "80", "-y", "30"});
+  ASSERT_TRUE(Wait_Screen("30). Bitte")) << Screen();
+  Tmux({"send-keys", "-t", "p", "Escape"});
+  EXPECT_TRUE(Wait_Log("exit " + std::to_string(platform::Exit_Terminal_Too_Small) + "\n")) << Read(log);
+}
