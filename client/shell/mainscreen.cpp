@@ -14,6 +14,7 @@
 #include "toolkit/colors.h"
 #include "toolkit/events.h"
 #include "toolkit/explode.h"
+#include "toolkit/palette.h"
 #include "toolkit/screen.h"
 #include "toolkit/windows.h"
 
@@ -209,6 +210,17 @@ void Initial_Centre(int16_t cfg_x, int16_t cfg_y, int16_t& x, int16_t& y) {
   }
 }
 
+void Main_Hooks_Init() {
+  Main_Hooks = TMain_Hooks{};
+  auto& h = Main_Hooks;
+  Map_Hooks.register_areas = Menu_Bar;
+  h.index_check = [] { Index_Check(); };
+  h.palette_toggle = [] {
+    if (!Colors.mono) Palette_Toggle();
+  };
+  h.colour_editor = Color_Editor;
+}
+
 void Menu_Bar() {
   const auto& v = Map_View;
   for (int c = 1; c <= v.C; ++c)
@@ -258,7 +270,7 @@ void Perform(Main_Action action, const TEvent& ev) {
   switch (action) {
     case A::None: break;
     case A::Leave: Main_Screen.leave = true; break;
-    case A::Help: Show_Help(); break;
+    case A::Help: Map_Help(); break;
     case A::Messages: Call(h.messages); break;
     case A::Events: Call(h.events); break;
     case A::Battles: Call(h.battles); break;

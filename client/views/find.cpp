@@ -1,5 +1,7 @@
 #include "client/views/find.h"
 
+#include <algorithm>
+
 #include "client/store/numbers.h"
 #include "client/store/regionindex.h"
 #include "client/store/world.h"
@@ -64,8 +66,13 @@ int Find_Text(std::string_view text) {
     Goto_Region(fx, fy);
     result = -1;
   } else {
+    // A number when the text after its first character reads as a non-zero
+    // number or is all digits (so that 10 or 100 are numbers too), and the
+    // whole text reads as one.
     const int32_t number = Read_Long(upper);
-    const bool by_number = upper.size() > 1 && Read_Long(std::string_view(upper).substr(1, 20)) != 0 && number != 0;
+    const std::string_view tail = std::string_view(upper).substr(std::min<size_t>(1, upper.size()), 20);
+    const bool digits = !tail.empty() && tail.find_first_not_of("0123456789") == std::string_view::npos;
+    const bool by_number = number != 0 && (Read_Long(tail) != 0 || digits);
     int pos = by_number ? Search_Unit(number, "") : Search_Unit(0, upper);
     if (pos > 0) {
       result = pos;

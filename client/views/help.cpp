@@ -98,7 +98,7 @@ const std::vector<THelp_Page>& Help_Pages() {
   return pages;
 }
 
-void Show_Help() {
+void Map_Help() {
   PushMouse();
   AddArea(1, 1, platform::Screen_Columns, Screen_Rows(), 1, Mask_Any_Press);
   ActivateAreas();

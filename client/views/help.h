@@ -22,4 +22,4 @@ const std::vector<THelp_Page>& Help_Pages();
 
 // Shows the pages one after the other in a splash window; a key or click turns
 // to the next page, Escape ends.  The screen and the mouse areas are restored.
-void Show_Help();
+void Map_Help();

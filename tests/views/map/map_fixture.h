@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "client/store/regionindex.h"
 #include "client/store/world.h"
 #include "client/views/map.h"
 #include "client/views/navigation.h"
@@ -33,6 +34,7 @@ class Map_Test : public ::testing::Test {
     Dispose_World_Lists();
     World = TWorld{};
     Create_World_Lists();
+    Index_Clear();
     Map_View_Init();
     Map_Hooks = TMap_Hooks{};
   }
@@ -49,7 +51,8 @@ class Map_Test : public ::testing::Test {
     r.Terrain = '-';
     r.Status = 1;
     setup(r);
-    Append_Region();
+    World.LRegion->Appende();
+    Index_Add(r.X, r.Y, World.LRegion->RecNo());
   }
   void Add(int x, int y) {
     Add(x, y, [](TRegion&) {});

@@ -31,6 +31,8 @@ INSTANTIATE_TEST_SUITE_P(Map, Zoom_Geometry,
                                            Geometry_Case{3, 8, 5, 6, 6, 1, 0x3F}));
 
 TEST_F(Map_Test, InvalidZoomLevelIsAnInternalError) {
+  b->Push_Key(' ');
+  b->Push_Key(' ');
   EXPECT_EQ(Exit_Code_Of([] { Set_Zoom(4); }), 5);
   EXPECT_EQ(Exit_Code_Of([] { Set_Zoom(0); }), 5);
 }
