@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <unistd.h>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -48,11 +49,10 @@ class Store_Test : public ::testing::Test {
     hb = b.get();
     platform::Install_Backend(std::move(b));
     Screen_Init(50);
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = std::filesystem::path(::testing::TempDir()) /
-          (std::string("store_") + info->test_suite_name() + "_" + info->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    // A short directory: the control list keeps 64 characters of a name.
+    std::string tmpl = ::testing::TempDir() + "hmtXXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    dir = tmpl;
     ::setenv("LOKAL", (dir.string() + "/").c_str(), 1);
     ::unsetenv("QUARN_HEAP");
     HeapMana_Stop();
