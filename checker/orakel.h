@@ -165,6 +165,7 @@ class checker {
   // --- reading (orders and words) ---
   std::string order_buf;   // the current order, at most 1023 characters
   bool at_eof = false;     // the input is exhausted
+  bool order_underscore = false;  // order_buf may hold a '_'; words need translating
   std::size_t cursor = 0;  // word cursor in order_buf
   std::string word;        // the word last read, at most 511 characters
 

@@ -142,7 +142,7 @@ bool checker::get_order() {
         if (!quote || prev == '\n') goto done;
         [[fallthrough]];
       case C_WHITE:
-        if (!iswhite(prev) && kept > 0) {
+        if (classes.of[prev] != C_WHITE && classes.of[prev] != C_LF && kept > 0) {
           buf[len++] = quote ? '_' : ' ';
           ++kept;
         }
@@ -177,6 +177,7 @@ done:
   in.pos = p;
   if (len > 0 && buf[len - 1] == '_') --len;
   order_buf.assign(buf, len);
+  order_underscore = std::memchr(buf, '_', len) != nullptr;
   return true;
 }
 
@@ -190,13 +191,13 @@ const std::string &checker::getstr() {
   const char *s = order_buf.data();
   while (cursor < n && s[cursor] == ' ') ++cursor;
   const std::size_t start = cursor;
-  const std::size_t limit = n - start > MAXWORD ? start + MAXWORD : n;
-  std::size_t stop = start;
-  bool underscore = false;
-  while (stop < limit && s[stop] != ' ') underscore |= s[stop++] == '_';
-  if (!underscore) {  // the common case: the word as it stands
-    word.assign(s + start, stop - start);
-    cursor = stop;
+  const std::size_t limit = n - start > MAXWORD ? MAXWORD : n - start;
+  const void *blank = std::memchr(s + start, ' ', limit);
+  const std::size_t length =
+      blank ? static_cast<std::size_t>(static_cast<const char *>(blank) - (s + start)) : limit;
+  if (!order_underscore || !std::memchr(s + start, '_', length)) {  // the word as it stands
+    word.assign(s + start, length);
+    cursor = start + length;
     return word;
   }
   // '_' is a blank, except right after a '\', which then becomes the '_'.

@@ -106,7 +106,7 @@ namespace {
 
 // Case is ignored for the ASCII letters only: umlauts and other bytes of
 // code page 437 compare exactly, and no table entry holds one.
-inline unsigned char asciilower(unsigned char c) {
+constexpr unsigned char asciilower(unsigned char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
 }
 
@@ -189,18 +189,25 @@ struct table_indices {
 
 const table_indices indices;
 
+struct lower_table {
+  unsigned char of[256];
+  constexpr lower_table() : of() {
+    for (int c = 0; c < 256; ++c) of[c] = asciilower(static_cast<unsigned char>(c));
+  }
+};
+constexpr lower_table lowered;
+
 int lookup(const table_index &t, std::string_view word) {
   const std::size_t n = word.size();
   if (n == 0 || n > t.longest) return -1;
-  char w[MAXENTRY];
-  for (std::size_t j = 0; j < n; ++j) w[j] = static_cast<char>(asciilower(static_cast<unsigned char>(word[j])));
-  const unsigned char c = static_cast<unsigned char>(w[0]);
+  const unsigned char *w = reinterpret_cast<const unsigned char *>(word.data());
+  const unsigned char c = lowered.of[w[0]];
   for (int k = t.first[c]; k < t.first[c + 1]; ++k) {
     const int i = t.order[k];
     if (n > t.length[i]) continue;
     const char *e = t.lower[i];
     std::size_t j = 1;
-    while (j < n && w[j] == e[j]) ++j;
+    while (j < n && lowered.of[w[j]] == static_cast<unsigned char>(e[j])) ++j;
     if (j == n) return i;
   }
   return -1;
