@@ -256,7 +256,9 @@ Input_Decoder::Result Input_Decoder::Mouse_Report(int code, int col, int row, bo
   } else if (!motion) {
     buttons_ |= bit[b];
   }
-  uint8_t flags = static_cast<uint8_t>(((code & 4) ? Shift_Left : 0) | ((code & 8) ? Shift_Alt : 0) |
+  // Alt with a click also reports the right Shift key: terminals such as
+  // xterm keep Shift+click for selecting text.
+  uint8_t flags = static_cast<uint8_t>(((code & 4) ? Shift_Left : 0) | ((code & 8) ? Shift_Alt | Shift_Right : 0) |
                                        ((code & 16) ? Shift_Ctrl : 0) | locks_);
   mouse_ = Mouse_State{std::clamp(col, 1, Screen_Columns), std::clamp(row, 1, rows_), buttons_, flags};
   ev = Raw_Event{};

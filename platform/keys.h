@@ -15,6 +15,8 @@
 //   Ctrl-Break    Ctrl-\ : 0/0 with Shift_Ctrl, as the BIOS queued it
 //   right Shift   Shift+Alt with a cursor, editing or function key reports
 //                 Shift_Right (plain Shift reports Shift_Left)
+//   Shift+click   Alt+click reports Shift_Right (and Shift_Alt), for terminals
+//                 that keep Shift+click for selecting text
 //   Ctrl-Minus    Ctrl-_ (or Ctrl-/ or Ctrl-7): the character 31
 #pragma once
 

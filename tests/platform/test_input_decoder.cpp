@@ -187,6 +187,7 @@ TEST(Input_Decoder, MouseReportsGiveCellsAndButtonsHeld) {
            " " + M(1, 1, 0)},
       {"SGR with Shift", "\x1b[<4;7;8M", M(7, 8, Button_Left, SL)},
       {"SGR with Ctrl", "\x1b[<16;7;8M", M(7, 8, Button_Left, CT)},
+      {"SGR with Alt stands for Shift, too", "\x1b[<8;7;8M", M(7, 8, Button_Left, AL | SR)},
       {"SGR drag moves with the button held", "\x1b[<0;2;2M\x1b[<32;3;2M", M(2, 2, Button_Left) + " " + M(3, 2, Button_Left)},
       {"SGR wheel is no button", "\x1b[<64;1;1M\x1b[<65;1;1M", ""},
       {"SGR outside the screen is clamped", "\x1b[<0;120;70M", M(80, 50, Button_Left)},
