@@ -116,6 +116,11 @@ Screen_Renderer::Screen_Renderer(const Term_Caps& caps) : caps_(caps) {
     }
     attr_seq_[a] = s;
   }
+  if (colour && caps_.colors >= 16)
+    for (int k = 0; k < 16; ++k) {
+      fg_[k] = Term_Param(caps_.setaf, Ansi_Colour(k));
+      if (k < 8) bg_[k] = Term_Param(caps_.setab, Ansi_Colour(k));
+    }
 }
 
 void Screen_Renderer::Move(int row, int col, std::string& out) {
@@ -128,7 +133,14 @@ void Screen_Renderer::Move(int row, int col, std::string& out) {
 
 void Screen_Renderer::Put(const Cell& c, std::string& out) {
   if (attr_ != c.attr) {
-    out += attr_seq_[c.attr];
+    // With 16 colours and the same blink state only the colour that differs
+    // is sent; otherwise the attributes are set from scratch.
+    if (attr_ >= 0 && fg_[0].size() && ((attr_ ^ c.attr) & 0x80) == 0) {
+      if ((attr_ ^ c.attr) & 0x0F) out += fg_[c.attr & 0x0F];
+      if ((attr_ ^ c.attr) & 0x70) out += bg_[(c.attr >> 4) & 7];
+    } else {
+      out += attr_seq_[c.attr];
+    }
     attr_ = c.attr;
   }
   out += glyph_[c.ch];

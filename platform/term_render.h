@@ -70,6 +70,8 @@ class Screen_Renderer {
 
   Term_Caps caps_;
   std::array<std::string, 256> attr_seq_;
+  std::array<std::string, 16> fg_;  // colour changes alone (16 colours only)
+  std::array<std::string, 8> bg_;
   std::array<std::string, 256> glyph_;
   std::vector<Cell> shown_;
   bool valid_ = false;
