@@ -1,6 +1,7 @@
 #include "client/store/regionindex.h"
 
 #include <string>
+#include <unordered_set>
 
 #include "client/store/world.h"
 #include "toolkit/boxes.h"
@@ -9,34 +10,11 @@
 #include "toolkit/windows.h"
 
 TQuick_Region_List quick_region_list;
-TRegion_Lookup Region_Lookup;
 
 namespace {
 
 uint32_t Key(int16_t x, int16_t y) {
   return static_cast<uint32_t>(static_cast<uint16_t>(x)) << 16 | static_cast<uint16_t>(y);
-}
-
-// One walk of LRegion: the first record of every coordinate pair.
-void Rebuild_Lookup() {
-  THMListe& l = *World.LRegion;
-  auto& lk = Region_Lookup;
-  lk.first.clear();
-  lk.first.reserve(static_cast<size_t>(l.Count()) * 2);
-  l.GoTop();
-  int32_t n = 0;
-  while (!l.Eof()) {
-    ++n;
-    lk.first.emplace(Key(World.Region.X, World.Region.Y), n);
-    l.Skip(1);
-  }
-  lk.count = l.Count();
-  if (l.Count() > 0) {
-    lk.last_x = World.Region.X;  // the buffer holds the last record at the end position
-    lk.last_y = World.Region.Y;
-  }
-  lk.built = true;
-  ++lk.rebuilds;
 }
 
 }  // namespace
@@ -58,27 +36,12 @@ int32_t Index_Find(int16_t x, int16_t y) {
 
 bool Goto_Region(int16_t x, int16_t y) {
   THMListe& l = *World.LRegion;
-  auto& lk = Region_Lookup;
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    if (!lk.built || lk.count != l.Count()) Rebuild_Lookup();
-    auto it = lk.first.find(Key(x, y));
-    if (it != lk.first.end()) {
-      if (it->second <= l.Count()) {
-        l.Go(it->second);
-        if (World.Region.X == x && World.Region.Y == y) return true;
-      }
-      lk.built = false;  // the list changed under the table
-      continue;
-    }
-    if (l.Count() == 0) break;
-    l.GoBottom();
-    if (World.Region.X != lk.last_x || World.Region.Y != lk.last_y) {
-      lk.built = false;
-      continue;
-    }
-    l.Skip(1);  // the end position, as after a walk that found nothing
-    break;
+  l.GoTop();
+  while (!l.Eof()) {
+    if (World.Region.X == x && World.Region.Y == y) return true;
+    l.Skip(1);
   }
+  // The buffer holds the last record (or what it held in an empty list).
   World.Region.X = x;
   World.Region.Y = y;
   World.Region.Status = Status_Empty_Position;
@@ -98,17 +61,21 @@ int Index_Check() {
              Colors.Interior());
     if (++shown % 256 == 0) Flush_Screen();
   };
+  // What Goto_Region finds, for every coordinate pair at once: LRegion does
+  // not change during the check, so one walk serves all nodes.
+  std::unordered_set<uint32_t> in_list;
+  in_list.reserve(static_cast<size_t>(l.Count()) * 2);
+  for (l.GoTop(); !l.Eof(); l.Skip(1)) in_list.insert(Key(World.Region.X, World.Region.Y));
   auto& nodes = quick_region_list.nodes;
   for (size_t i = nodes.size(); i-- > 0;) {
     const TRegion_Node n = nodes[i];
     show(n.X, n.Y);
-    if (!Goto_Region(n.X, n.Y)) {
+    if (!in_list.count(Key(n.X, n.Y))) {
       ++errors;
       INFO("Region " + std::to_string(n.X) + "/" + std::to_string(n.Y) + " nicht in LRegion^", Info_Note);
     }
   }
-  for (int32_t r = 1; r <= l.Count(); ++r) {
-    l.Go(r);
+  for (l.GoTop(); !l.Eof(); l.Skip(1)) {
     const int16_t x = World.Region.X, y = World.Region.Y;
     show(x, y);
     if (Index_Find(x, y) < 0) {

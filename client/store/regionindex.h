@@ -24,18 +24,6 @@ struct TQuick_Region_List {
 };
 extern TQuick_Region_List quick_region_list;
 
-// Goto_Region's own table of the first record per coordinate pair, rebuilt
-// whenever LRegion no longer matches it (count, last record or a hit that
-// does not hold those coordinates any more).
-struct TRegion_Lookup {
-  bool built = false;
-  int32_t count = -1;
-  int16_t last_x = 0, last_y = 0;
-  std::unordered_map<uint32_t, int32_t> first;
-  int32_t rebuilds = 0;  // for tests and benchmarks
-};
-extern TRegion_Lookup Region_Lookup;
-
 // Empties the index (a new world).
 void Index_Clear();
 // Puts a node in front of quick_region_list.
@@ -43,8 +31,8 @@ void Index_Add(int16_t x, int16_t y, int32_t rec);
 // The record number of the newest node with these coordinates, or -1.
 int32_t Index_Find(int16_t x, int16_t y);
 
-// Positions LRegion on the first region with these coordinates and loads it
-// into World.Region; true when found.  Otherwise the list is left at its
+// Positions LRegion on the first region with these coordinates (a walk from
+// the first record) and loads it into World.Region; true when found.  Otherwise the list is left at its
 // end position with the last record in the buffer, whose X, Y and Status
 // become the coordinates and -1 (a pseudo region; nothing is added).
 bool Goto_Region(int16_t x, int16_t y);
