@@ -65,6 +65,15 @@ extern "C" void On_Ending_Or_Crash(int s) {
   errno = saved_errno;
 }
 
+// A stop from outside (kill -TSTP; Ctrl-Z is a key here): the terminal is
+// handed back for the time of the stop and taken again on SIGCONT.
+extern "C" void On_Stop(int) {
+  int saved_errno = errno;
+  Restore_From_Handler();
+  raise(SIGSTOP);
+  errno = saved_errno;
+}
+
 extern "C" void On_Wake(int s) {
   int saved_errno = errno;
   char c = s == SIGWINCH ? 'W' : 'C';
@@ -96,6 +105,15 @@ void Install_Handlers() {
   for (int s : {SIGWINCH, SIGCONT}) {
     sigaction(s, &wake, &sig.old[s]);
     sig.replaced[s] = true;
+  }
+  struct sigaction stop {};
+  sigemptyset(&stop.sa_mask);
+  stop.sa_handler = On_Stop;
+  stop.sa_flags = SA_RESTART;
+  sigaction(SIGTSTP, nullptr, &sig.old[SIGTSTP]);
+  if (sig.old[SIGTSTP].sa_handler != SIG_IGN) {
+    sigaction(SIGTSTP, &stop, nullptr);
+    sig.replaced[SIGTSTP] = true;
   }
   sig.installed = true;
 }

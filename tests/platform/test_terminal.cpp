@@ -282,6 +282,33 @@ TEST(Terminal_Backend, SignalsRestoreTheTerminalAndStillEndTheProgram) {
   }
 }
 
+TEST(Terminal_Backend, AStopFromOutsideHandsTheTerminalBackForItsTime) {
+  Pty pty(80, 50);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    Terminal_Backend t(Options(pty));
+    Raw_Event ev;
+    bool back = t.Poll(ev, 5000) && ev.kind == Raw_Event::Resize;
+    termios now{};
+    tcgetattr(pty.Slave(), &now);
+    _exit(back && !(now.c_lflag & ICANON) ? 0 : 1);
+  }
+  pty.Take("\x1b[?1000h");  // the child has taken the terminal
+  kill(pid, SIGTSTP);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, WUNTRACED), pid);
+  EXPECT_TRUE(WIFSTOPPED(status));
+  termios during{};
+  tcgetattr(pty.Slave(), &during);
+  EXPECT_TRUE(during.c_lflag & ICANON);
+  EXPECT_NE(pty.Take(Leave_Alternate).find(Leave_Alternate), std::string::npos);
+  kill(pid, SIGCONT);
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);  // raw again and the screen redrawn
+}
+
 TEST(Terminal_Backend, RefusesWhatIsNoTerminal) {
   Terminal_Options o;
   int p[2];
