@@ -1,0 +1,358 @@
+// The main screen: windows, buttons and areas, the dispatch table with its
+// conditions, and the main loop with keys and the mouse.
+#include "tests/views/map/map_fixture.h"
+
+#include "client/shell/mainscreen.h"
+#include "client/store/regionindex.h"
+
+namespace {
+
+class Main_Test : public Map_Test {
+ protected:
+  std::vector<std::string> calls;
+
+  void SetUp() override {
+    Map_Test::SetUp();
+    Main_Hooks_Init();
+    Main_Screen = TMain_Screen{};
+    World.Turn_Code = 305;
+    auto log = [this](const char* what) { return [this, what] { calls.push_back(what); }; };
+    auto& h = Main_Hooks;
+    h.region_form = [this](bool terrain) { calls.push_back(terrain ? "form terrain" : "form"); };
+    h.make_ocean = log("ocean");
+    h.castles = log("castles");
+    h.ships = log("ships");
+    h.description = log("description");
+    h.trade = log("trade");
+    h.write_orders = log("write orders");
+    h.messages = log("messages");
+    Map_Hooks.show_units = [this](bool own, int start) {
+      calls.push_back(std::string(own ? "own units " : "foreign units ") + std::to_string(start));
+    };
+    Map_Hooks.panel = log("panel");
+    Add(0, 0, [](TRegion& r) {
+      r.Name = "Mitte";
+      r.Own_Persons = 4;
+      r.Own_Silver = 100;
+      r.Peasants = 140;
+      r.Peasants_Before = 120;
+      r.Peasants_Now = 130;
+    });
+    Add(1, 0, [](TRegion& r) { r.Status = 0; });
+    Add(2, 0, [](TRegion& r) { r.Status = 301; r.Own_Persons = 2; });
+    Add(0, 1);
+  }
+
+  void Build() {
+    Build_Main_Screen(0, 0);
+    calls.clear();
+  }
+  // Runs the main loop on the keys queued; true when it ended by itself,
+  // false when it waited for more input.
+  bool Run() {
+    try {
+      Main_Loop();
+      return true;
+    } catch (const platform::Input_Exhausted&) {
+      return false;
+    }
+  }
+};
+
+TEST(Main_Screen, MapTitleNamesMonthAndYear) {
+  EXPECT_EQ(Map_Title(301), "Karte von Atlantis im Januar des Jahres 3");
+  EXPECT_EQ(Map_Title(1203), cp437::From_Utf8("Karte von Atlantis im März des Jahres 12"));
+  EXPECT_EQ(Map_Title(112), "Karte von Atlantis im Dezember des Jahres 1");
+}
+
+TEST_F(Main_Test, InitialCentreIsConfiguredOrTheStartRegion) {
+  World.Start_Region = {7, -2};
+  int16_t x = 0, y = 0;
+  Initial_Centre(3, 4, x, y);
+  EXPECT_EQ(x, 3);
+  EXPECT_EQ(y, 4);
+  Initial_Centre(10000, 4, x, y);
+  EXPECT_EQ(x, 7);
+  EXPECT_EQ(y, -2);
+  Initial_Centre(3, 10000, x, y);
+  EXPECT_EQ(x, 7);
+}
+
+TEST_F(Main_Test, ScreenHasThreeWindowsAndTheButtons) {
+  Build();
+  // Map window frame and title.
+  EXPECT_EQ(Text(2, 8, 2, 8), "█");
+  EXPECT_EQ(Text(58, 48, 58, 48), "█");
+  EXPECT_NE(Text(3, 9, 57, 9).find("Karte von Atlantis im Mai des Jahres 3"), std::string::npos);
+  EXPECT_NE(Text(63, 3, 76, 3).find("Region"), std::string::npos);
+  // The menu with its buttons.
+  EXPECT_EQ(Text(61, 35, 78, 48),
+            "█▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀█\n"
+            "▐┌──────┐┌──────┐▌\n"
+            "▐│Meldng││Ereign│▌\n"
+            "▐└──────┘└──────┘▌\n"
+            "▐┌──────┐┌──────┐▌\n"
+            "▐│Fehler││Statis│▌\n"
+            "▐└──────┘└──────┘▌\n"
+            "▐┌──────┐┌──────┐▌\n"
+            "▐│Finden││Konfig│▌\n"
+            "▐└──────┘└──────┘▌\n"
+            "▐┌──────┐┌──────┐▌\n"
+            "▐│Hilfe ││ Ende │▌\n"
+            "▐└──────┘└──────┘▌\n"
+            "█▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄█");
+  EXPECT_EQ(Text(62, 30, 77, 32), "┌──────┐┌──────┐\n│ Edit ││Handel│\n└──────┘└──────┘");
+  // One area per map cell and one per button.
+  EXPECT_EQ(Input.current.areas.size(), 36u + 14u);
+  // The cursor on the centre, the anchor with it, the panel shown.
+  EXPECT_EQ(Map_View.cursor_x, 0);
+  EXPECT_EQ(Map_View.anchor_x, 0);
+  EXPECT_EQ(Map_View.left_x, -2);
+  EXPECT_EQ(Cell_At(Cell_Screen_Col(0), Cell_Screen_Row(0) - 1).attr, Cursor_Attr);
+}
+
+TEST_F(Main_Test, MenuBarAreasCoverTheCellInteriors) {
+  Build();
+  int cells = 0;
+  for (const auto& a : Input.current.areas) {
+    if (a.code <= 100) continue;
+    ++cells;
+    const int c = a.code / 100, r = a.code % 100;
+    EXPECT_EQ(a.x1, 4 + 9 * (c - 1));
+    EXPECT_EQ(a.x2, a.x1 + 7);
+    EXPECT_EQ(a.y1, 12 + 6 * (r - 1));
+    EXPECT_EQ(a.y2, a.y1 + 4);
+    EXPECT_EQ(a.mask, 22);
+  }
+  EXPECT_EQ(cells, 36);
+}
+
+TEvent Key_Event(uint8_t ch, uint8_t scan = 0) {
+  TEvent ev;
+  ev.kind = Event_Key;
+  ev.ch = ch;
+  ev.scan = scan;
+  return ev;
+}
+TEvent Button_Event(int code) {
+  TEvent ev;
+  ev.kind = Event_Mouse;
+  ev.code = code;
+  ev.mask = Mask_Left_Up;
+  return ev;
+}
+
+struct Dispatch_Case {
+  const char* what;
+  TEvent ev;
+  int16_t cursor_x, cursor_y;  // (0,0) status 1, (1,0) status 0, (2,0) 301, (5,5) none
+  int zoom;
+  Main_Action action;
+};
+
+TEST_F(Main_Test, ConditionsAreCheckedBeforeTheAction) {
+  using A = Main_Action;
+  const Dispatch_Case cases[] = {
+      {"d on the current report", Key_Event('d'), 0, 0, 3, A::None},
+      {"d on a neighbour", Key_Event('d'), 1, 0, 3, A::Region_Form},
+      {"d on an empty position", Key_Event('d'), 5, 5, 3, A::Region_Form},
+      {"D on an earlier turn", Key_Event('D'), 2, 0, 3, A::Region_Form_Terrain},
+      {"Edit on the current report", Button_Event(13), 0, 0, 3, A::None},
+      {"Edit on a neighbour", Button_Event(13), 1, 0, 3, A::Region_Form},
+      {"Ctrl-O on the current report", Key_Event(15), 0, 0, 3, A::None},
+      {"Ctrl-O on a neighbour", Key_Event(15), 1, 0, 3, A::Make_Ocean},
+      {"b on a neighbour", Key_Event('b'), 1, 0, 3, A::None},
+      {"B on the current report", Key_Event('B'), 0, 0, 3, A::Castles},
+      {"s on an earlier turn", Key_Event('s'), 2, 0, 3, A::None},
+      {"S anywhere", Key_Event('S'), 5, 5, 3, A::Next_Ship},
+      {"r on the current report", Key_Event('r'), 0, 0, 3, A::Description},
+      {"h on a neighbour", Key_Event('h'), 1, 0, 3, A::None},
+      {"H on an earlier turn", Key_Event('H'), 2, 0, 3, A::Trade},
+      {"Handel on an empty position", Button_Event(5), 5, 5, 3, A::None},
+      {"< on a neighbour", Key_Event('<'), 1, 0, 3, A::None},
+      {"> on the current report", Key_Event('>'), 0, 0, 3, A::Party_All},
+      {"Enter on a neighbour goes to the unit screen", Key_Event(13, 28), 1, 0, 3, A::Own_Units},
+      {"own persons button on a neighbour", Button_Event(3), 1, 0, 3, A::None},
+      {"foreign persons button on the report", Button_Event(4), 0, 0, 3, A::Foreign_Units},
+      {"+ at level 3", Key_Event('+'), 0, 0, 3, A::None},
+      {"+ at level 2", Key_Event('+'), 0, 0, 2, A::Zoom_In},
+      {"- at level 1", Key_Event('-'), 0, 0, 1, A::None},
+      {"- at level 3", Key_Event('-'), 0, 0, 3, A::Zoom_Out},
+      {"F1", Key_Event(0, 59), 0, 0, 3, A::Help},
+      {"; is not F1", Key_Event(';', 39), 0, 0, 3, A::None},
+      {"F6 has no entry", Key_Event(0, 64), 0, 0, 3, A::None},
+      {"Up", Key_Event(0, 72), 0, 0, 3, A::Cursor_Up},
+      {"Ctrl-Minus", Key_Event(31), 0, 0, 3, A::Overview_Map},
+      {"Ende", Button_Event(1), 0, 0, 3, A::Leave},
+      {"Esc", Key_Event(27, 1), 0, 0, 3, A::Leave},
+      {"a map cell", Button_Event(305), 0, 0, 3, A::Map_Mouse},
+      {"an unknown area", Button_Event(15), 0, 0, 3, A::None},
+      {"automatic orders area", Button_Event(16), 0, 0, 3, A::Generate_Auto_Orders},
+  };
+  for (const auto& c : cases) {
+    Set_Zoom(static_cast<uint8_t>(c.zoom));
+    Frame_Region(c.cursor_x, c.cursor_y, Cursor_Attr);
+    EXPECT_EQ(static_cast<int>(Dispatch(c.ev)), static_cast<int>(c.action)) << c.what;
+  }
+}
+
+TEST_F(Main_Test, EscAndTheEndButtonLeaveTheLoop) {
+  Build();
+  b->Push_Key(27, 1);
+  EXPECT_TRUE(Run());
+  b->Push_Click(72, 46);  // " Ende "
+  EXPECT_TRUE(Run());
+  b->Push_Click(64, 46);  // "Hilfe " opens the help instead
+  b->Push_Key(27, 1);     // ends the help
+  EXPECT_FALSE(Run());
+}
+
+TEST_F(Main_Test, RegionFormOnlyWhereTheReportHasNoDetails) {
+  Build();
+  b->Push_Key('d');                 // current report: nothing
+  b->Push_Ext(platform::K_RIGHT);   // to (1, 0), a neighbour
+  b->Push_Key('d');
+  b->Push_Key('D');
+  b->Push_Key(27, 1);
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(calls, (std::vector<std::string>{"panel", "form", "panel", "form terrain", "panel"}));
+}
+
+TEST_F(Main_Test, AfterEachEventTheCursorRegionIsCurrent) {
+  Build();
+  b->Push_Ext(platform::K_DOWN);
+  b->Push_Key(27, 1);
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(World.Region.X, 0);
+  EXPECT_EQ(World.Region.Y, 1);
+  EXPECT_EQ(World.Region.Status, 1);
+  b->Push_Ext(platform::K_DOWN);
+  b->Push_Key(27, 1);
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(World.Region.Y, 2);
+  EXPECT_EQ(World.Region.Status, -1);
+}
+
+TEST_F(Main_Test, PeasantHistoryBox) {
+  Build();
+  b->Push_Key(26);
+  EXPECT_FALSE(Run());
+  const std::string shown = b->Text(1, 1, 80, 50);
+  for (const char* line : {"Region 0/0", "blr   :120", "bsave :130", "b now :140"})
+    EXPECT_NE(shown.find(line), std::string::npos) << line;
+}
+
+TEST_F(Main_Test, SaveWritesTheOrdersAndSaysSo) {
+  Build();
+  b->Push_Key(19);
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(calls, (std::vector<std::string>{"write orders"}));
+  EXPECT_NE(b->Text(1, 1, 80, 50).find("Befehle gespeichert"), std::string::npos);
+}
+
+TEST_F(Main_Test, JumpToACommentedUnitOpensTheUnitList) {
+  Goto_Region(2, 0);
+  World.Region.Own_Units = Create_Unit_List(true, "Alt");
+  World.Einheit = TEinheit{};
+  World.Einheit.Number = 77;
+  World.Region.Own_Units->Appende();
+  World.Region.Status = 1;
+  World.LRegion->Replace();
+  World.Bemerkung = "77 wartet auf Silber";
+  World.LBemerkung->Appende();
+  Build();
+  b->Push_Key(14);  // Ctrl-N
+  b->Push_Key(27, 1);
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(Map_View.cursor_x, 2);
+  EXPECT_EQ(Map_View.left_x, 0);  // re-centred
+  EXPECT_EQ(calls, (std::vector<std::string>{"panel", "own units 1"}));
+}
+
+TEST_F(Main_Test, ShipJumpRecentres) {
+  Goto_Region(2, 0);
+  World.Region.Foreign_Ship = true;
+  World.LRegion->Replace();
+  Build();
+  Map_View.left_x = -2;
+  b->Push_Key('S');
+  b->Push_Key(27, 1);
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(Map_View.cursor_x, 2);
+  EXPECT_EQ(Map_View.left_x, 0);
+}
+
+TEST_F(Main_Test, MouseOnCellsMovesTheCursorAtEachZoomLevel) {
+  Build();
+  // Level 3: cell column 4, row 2 is (1, -1).
+  b->Push_Click(4 + 9 * 3 + 2, 12 + 6 * 1 + 2);
+  b->Push_Key(27, 1);
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(Map_View.cursor_x, 1);
+  EXPECT_EQ(Map_View.cursor_y, -1);
+  // Level 2 after "-": origin (1 - 4, -1 - 4); cell column 1, row 1.
+  b->Push_Key('-');
+  b->Push_Click(4, 12);
+  b->Push_Key(27, 1);
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(Map_View.zoom, 2);
+  EXPECT_EQ(Input.current.areas.size(), 81u + 14u);
+  EXPECT_EQ(Map_View.cursor_x, -3);
+  EXPECT_EQ(Map_View.cursor_y, -5);
+  // Level 1 after "-" again: 27 x 18 cells; back with "+" twice.
+  b->Push_Key('-');
+  b->Push_Click(4 + 2 * 13, 12 + 2 * 8);  // the centre cell
+  b->Push_Key('+');
+  b->Push_Key('+');
+  b->Push_Key('+');
+  b->Push_Key(27, 1);
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(Map_View.zoom, 3);
+  EXPECT_EQ(Input.current.areas.size(), 36u + 14u);
+  EXPECT_EQ(Map_View.cursor_x, -3);
+  EXPECT_EQ(Map_View.cursor_y, -5);
+}
+
+TEST_F(Main_Test, LeftHeldRightReleasedMarksTheRegionUnderTheMouse) {
+  Build();
+  const int col = 4 + 9 * 3 + 2, row = 12 + 6 * 2 + 2;  // cell (4, 3): region (1, 0)
+  b->Push_Mouse(col, row, platform::Button_Left);
+  b->Push_Mouse(col, row, platform::Button_Left | platform::Button_Right);
+  b->Push_Mouse(col, row, platform::Button_Left);
+  b->Push_Mouse(col, row, 0);
+  b->Push_Key(27, 1);
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(Map_View.cursor_x, 1);
+  ASSERT_TRUE(Goto_Region(1, 0));
+  EXPECT_TRUE(World.Region.Marked);
+  EXPECT_EQ(Map_View.anchor_x, 0);
+}
+
+TEST_F(Main_Test, BoxExportIsNamedAfterCursorAndAnchor) {
+  std::string name;
+  Main_Hooks.box_text_export = [&](const std::string& n) { name = n; };
+  Build();
+  Map_View.anchor_x = -3;
+  Map_View.anchor_y = 4;
+  b->Push_Ext(platform::K_RIGHT);
+  b->Push_Ext(platform::K_UP);
+  b->Push_Key('X');
+  b->Push_Key(27, 1);
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(name, "(1,-1,-3,4)");
+}
+
+TEST_F(Main_Test, ImportAsksForTheFileName) {
+  std::vector<std::string> files;
+  Main_Hooks.map_import = [&](const std::string& f) { files.push_back(f); };
+  Build();
+  b->Push_Key('i');
+  b->Push_Text("karte.txt\r");
+  b->Push_Key('I');
+  b->Push_Key(27, 1);  // cancelled
+  b->Push_Key(27, 1);
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(files, (std::vector<std::string>{"karte.txt"}));
+}
+
+}  // namespace
