@@ -32,6 +32,7 @@ struct Signal_State {
   size_t restore_len = 0;
   int pipe_rd = -1, pipe_wr = -1;
   bool installed = false;
+  const void* owner = nullptr;  // the backend that has the terminal
   struct sigaction old[NSIG] = {};
   bool replaced[NSIG] = {};
 };
@@ -201,7 +202,13 @@ Terminal_Backend::Terminal_Backend(const Terminal_Options& opt)
   mouse_present_ = mouse_env != "0" && (caps_.mouse || term.find("xterm") != std::string::npos ||
                                         term.rfind("screen", 0) == 0 || term.rfind("tmux", 0) == 0 ||
                                         term.rfind("rxvt", 0) == 0 || term.rfind("putty", 0) == 0);
-  tcgetattr(in_fd_, &saved_);
+  // A backend that replaces another one finds the terminal already in raw
+  // mode; the modes to restore are the ones the first one saved.
+  if (sig.owner && sig.in_fd == in_fd_)
+    saved_ = sig.saved;
+  else
+    tcgetattr(in_fd_, &saved_);
+  sig.owner = this;
 
   int p[2];
   if (pipe(p) == 0) {
@@ -224,6 +231,9 @@ Terminal_Backend::Terminal_Backend(const Terminal_Options& opt)
 }
 
 Terminal_Backend::~Terminal_Backend() {
+  // A backend that was replaced by a newer one leaves the terminal to it.
+  if (sig.owner != this) return;
+  sig.owner = nullptr;
   if (entered_) Leave();
   if (handle_signals_) Remove_Handlers();
   if (sig.pipe_rd >= 0) {
@@ -456,13 +466,15 @@ bool Terminal_Backend::Wait(int ms) {
   pollfd pf[2] = {{in_fd_, POLLIN, 0}, {sig.pipe_rd, POLLIN, 0}};
   int r = poll(pf, sig.pipe_rd >= 0 ? 2 : 1, ms);
   if (r <= 0) return r < 0 && errno == EINTR;
-  if (pf[0].revents & POLLIN) {
+  if (pf[0].revents & (POLLIN | POLLHUP | POLLERR)) {
     char buf[4096];
     ssize_t n = ::read(in_fd_, buf, sizeof buf);
-    if (n > 0) decoder_.Feed(std::string_view(buf, static_cast<size_t>(n)));
-  } else if (pf[0].revents & (POLLHUP | POLLERR)) {
-    // The terminal went away: end as a hang-up would.
-    throw Program_Exit{1};
+    if (n > 0) {
+      decoder_.Feed(std::string_view(buf, static_cast<size_t>(n)));
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      // The terminal went away (the hang-up signal usually comes first).
+      throw Program_Exit{1};
+    }
   }
   return true;
 }

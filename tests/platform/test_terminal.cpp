@@ -47,10 +47,16 @@ class Pty {
     });
   }
   ~Pty() {
+    Hang_Up();
+    close(slave_);
+  }
+  // Closes the terminal's other side, as when its window is closed.
+  void Hang_Up() {
+    if (master_ < 0) return;
     stop_ = true;
     reader_.join();
-    close(slave_);
     close(master_);
+    master_ = -1;
   }
   int Slave() const { return slave_; }
   void Resize(int cols, int rows) {
@@ -307,6 +313,36 @@ TEST(Terminal_Backend, AStopFromOutsideHandsTheTerminalBackForItsTime) {
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);  // raw again and the screen redrawn
+}
+
+TEST(Terminal_Backend, AReplacedBackendLeavesTheTerminalToTheNewOne) {
+  Pty pty(80, 50);
+  auto first = std::make_unique<Terminal_Backend>(Options(pty));
+  auto second = std::make_unique<Terminal_Backend>(Options(pty));
+  first.reset();
+  termios now{};
+  tcgetattr(pty.Slave(), &now);
+  EXPECT_FALSE(now.c_lflag & ICANON);
+  pty.Type("\x1bOP");
+  Raw_Event ev;
+  ASSERT_TRUE(second->Poll(ev, 1000));
+  EXPECT_EQ(ev.key.scan, K_F1);
+  second.reset();
+  tcgetattr(pty.Slave(), &now);
+  EXPECT_TRUE(now.c_lflag & ICANON);  // the modes from before the first one
+}
+
+TEST(Terminal_Backend, HangUpEndsThePoll) {
+  Pty pty(80, 50);
+  Terminal_Backend t(Options(pty));
+  pty.Hang_Up();
+  Raw_Event ev;
+  try {
+    t.Poll(ev, 1000);
+    ADD_FAILURE() << "no end after the hang-up";
+  } catch (const Program_Exit& e) {
+    EXPECT_EQ(e.code, 1);
+  }
 }
 
 TEST(Terminal_Backend, RefusesWhatIsNoTerminal) {
