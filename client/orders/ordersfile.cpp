@@ -1,0 +1,458 @@
+#include "client/orders/ordersfile.h"
+
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <unordered_map>
+#include <vector>
+
+#include "client/settings/config.h"
+#include "client/store/loading.h"
+#include "client/store/numbers.h"
+#include "client/store/world.h"
+#include "platform/cp437.h"
+#include "platform/doserror.h"
+#include "platform/platform.h"
+#include "toolkit/boxes.h"
+#include "toolkit/errors.h"
+#include "toolkit/splash.h"
+
+TOrders Orders;
+
+void Orders_Init() { Orders = TOrders{}; }
+
+namespace {
+
+constexpr std::string_view Program_Name = "QUARN";
+
+std::string Trim(std::string_view s) {
+  size_t a = 0, b = s.size();
+  while (a < b && s[a] == ' ') ++a;
+  while (b > a && s[b - 1] == ' ') --b;
+  return std::string(s.substr(a, b - a));
+}
+
+std::string Trim_Right(std::string_view s) {
+  size_t b = s.size();
+  while (b > 0 && s[b - 1] == ' ') --b;
+  return std::string(s.substr(0, b));
+}
+
+// The first n characters, trimmed and upper-cased: how the reader recognises
+// its keywords.
+std::string Head_Word(std::string_view line, size_t n) { return Upper_437(Trim(line.substr(0, n))); }
+
+// Blanks removed at both ends, runs of blanks reduced to one, upper-cased.
+std::string Normalised(std::string_view line) {
+  std::string t = Trim(line), out;
+  for (char c : t)
+    if (c != ' ' || out.empty() || out.back() != ' ') out += c;
+  return Upper_437(out);
+}
+
+// A number right-aligned in n characters, never cut.
+std::string Pad_Left(long value, size_t n) {
+  std::string s = std::to_string(value);
+  return s.size() < n ? std::string(n - s.size(), ' ') + s : s;
+}
+
+// A file name as a message box shows it: long paths keep their end, so that
+// the box stays narrower than the screen.
+std::string Shown_Name(const std::string& name, size_t max) {
+  if (name.size() <= max) return name;
+  return "..." + name.substr(name.size() - (max - 3));
+}
+
+bool Read_Whole_File(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+// The lines of a text file; CR, LF and CR LF end a line.
+std::vector<std::string> Split_Lines_Of(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::string cur;
+  bool any = false;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    char c = bytes[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(cur);
+      cur.clear();
+      any = false;
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    } else {
+      cur += c;
+      any = true;
+    }
+  }
+  if (any) lines.push_back(cur);
+  return lines;
+}
+
+// "; " + name and coordinates padded to 30 + " " + terrain padded to 36.
+std::string Region_Comment(const TRegion& r) {
+  std::string a = r.Name.Str() + " (" + std::to_string(r.X) + "," + std::to_string(r.Y) + ") " +
+                  std::string(30, '*');
+  size_t first = a.find_first_not_of(' ');
+  a = first == std::string::npos ? std::string() : a.substr(first);
+  a.resize(30, ' ');
+  std::string b = std::string(Terrain_Table[Terrain_Index(r.Terrain)].Name) + " " + std::string(36, '*');
+  b.resize(36);
+  return "; " + a + " " + b;
+}
+
+bool Is_Order_Line(const TText_Line& line) {
+  return line.size() >= 1 && static_cast<uint8_t>(line.text[0]) == Item_Befehl;
+}
+
+// Removes every order line of a unit's attribute list.
+void Delete_Order_Lines(THMListe* lines) {
+  if (!lines) return;
+  lines->GoTop();
+  while (!lines->Eof()) {
+    if (Is_Order_Line(World.Attribut))
+      lines->Delete();
+    else
+      lines->Skip(1);
+  }
+}
+
+void Append_Order_Line(THMListe* lines, std::string_view text) {
+  std::string rec(1, static_cast<char>(Item_Befehl));
+  rec += text;
+  World.Attribut.Set(rec);
+  lines->Appende();
+}
+
+// Remembers the position of LRegion and the region buffer (which may hold a
+// pseudo region that is not in the list) and puts both back.
+struct Region_Position {
+  int32_t rec = 0;
+  TRegion buffer;
+  Region_Position() : buffer(World.Region) {
+    if (World.LRegion) rec = World.LRegion->RecNo();
+  }
+  void Restore() const {
+    THMListe* L = World.LRegion;
+    if (L && rec >= 1 && rec <= L->Count()) {
+      L->Go(rec);
+    } else if (L && L->Count() > 0 && rec == L->Count() + 1) {
+      L->GoBottom();
+      L->Skip(1);
+    }
+    World.Region = buffer;
+  }
+};
+
+// Where an own unit is: its region's record and its place in the region's
+// own-units list.  Built once for a whole file, so that reading the orders of
+// many units does not search all regions for each of them.
+struct Unit_Place {
+  int32_t region_rec;
+  int32_t unit_rec;
+};
+
+std::unordered_map<int32_t, Unit_Place> Own_Unit_Places() {
+  std::unordered_map<int32_t, Unit_Place> places;
+  THMListe* L = World.LRegion;
+  if (!L) return places;
+  L->GoTop();
+  while (!L->Eof()) {
+    if (World.Region.Status == Status_Current && World.Region.Own_Units) {
+      int32_t rec = L->RecNo();
+      THMListe* U = World.Region.Own_Units;
+      U->GoTop();
+      while (!U->Eof()) {
+        places.emplace(World.Einheit.Number, Unit_Place{rec, U->RecNo()});  // the first one counts
+        U->Skip(1);
+      }
+    }
+    L->Skip(1);
+  }
+  return places;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ writing
+
+std::string Backup_Name(std::string_view orders_name) {
+  std::string name(orders_name);
+  size_t slash = name.find_last_of('/');
+  size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) name.resize(dot);
+  return name + ".bak";
+}
+
+std::string Build_Commands(bool warn, int* written_out, int* own_out) {
+  std::string out;
+  auto line = [&out](std::string_view s) {
+    out += s;
+    out += "\r\n";
+  };
+  line("PARTEI " + std::to_string(World.Own_Party) + " \"" + World.Party_Password.Str() +
+       "\"     ;Jahr/Monat " + Zero_Pad(World.Turn_Code, 4));
+  line("");
+
+  const bool comments = Settings.comments_in_orders;
+  int written = 0, own = 0;
+  Region_Position saved;
+  THMListe* L = World.LRegion;
+  if (L) {
+    L->GoTop();
+    while (!L->Eof()) {
+      if (World.Region.Status == Status_Current) {
+        const TRegion r = World.Region;
+        if (comments) {
+          line("");
+          line(Region_Comment(r));
+          line("");
+        }
+        if (THMListe* U = r.Own_Units) {
+          U->GoTop();
+          while (!U->Eof()) {
+            const TEinheit e = World.Einheit;
+            ++own;
+            if (e.Order_State != Orders_None || Orders.all_units) {
+              ++written;
+              std::string number = std::to_string(e.Number);
+              if (comments)
+                line("EINHEIT " + number + "    ;" + e.Name.Str() + ", " + std::to_string(e.Persons) + " Pers.");
+              else
+                line("EINHEIT " + number);
+              long quotes = 0;
+              if (THMListe* A = e.Lines) {
+                A->GoTop();
+                while (!A->Eof()) {
+                  if (Is_Order_Line(World.Attribut)) {
+                    std::string_view text = World.Attribut.View().substr(1);
+                    for (char c : text) quotes += c == '"';
+                    line("  " + std::string(text));
+                  }
+                  A->Skip(1);
+                }
+              }
+              if (warn && quotes % 2 != 0) INFO("Ungerade Anzahl von \" bei Einheit " + number, Info_At_Once | Info_Note);
+              line("");
+            }
+            U->Skip(1);
+          }
+        }
+      }
+      L->Skip(1);
+    }
+  }
+  saved.Restore();
+
+  std::string date = Orders.date_text.empty() ? Date_Text() : Orders.date_text;
+  if (date.size() > 10) date.resize(10);
+  line("; Befehlsdatei erstellt am " + date + " mit " + std::string(Program_Name) + " V" +
+       std::string(Program_Version));
+  line("; Befehle fuer " + std::to_string(written) + "/" + std::to_string(own) + " Einheiten.");
+  line("NAECHSTER");
+  if (written_out) *written_out = written;
+  if (own_out) *own_out = own;
+  return out;
+}
+
+void write_commands() {
+  INFO("Erstellen der BefehleSTAYON", Info_At_Once | Info_Bare);
+  const std::string& name = Settings.orders_name;
+  std::string target = platform::Find_File(name);
+  if (target.empty()) target = name;
+
+  // The previous file goes into the backup copy first; a backup that cannot
+  // be made is skipped without a word.
+  std::string old_bytes;
+  if (platform::File_Exists(target) && Read_Whole_File(target, old_bytes))
+    platform::Write_File_Atomic(Backup_Name(target), old_bytes);
+
+  std::string bytes = Build_Commands(true);
+  // Written to a temporary file and renamed over the old one: a failed write
+  // leaves the previous orders as they were.
+  if (!platform::Write_File_Atomic(target, bytes)) {
+    int err = platform::Dos_Error(errno);
+    Pop_Splash();
+    INFO("Befehlsdatei " + Shown_Name(name, 40) + " nicht scheibbar!;;Fehler: " + std::to_string(err), Info_Note);
+    return;
+  }
+  Pop_Splash();
+}
+
+void Toggle_All_Units() {
+  Orders.all_units = !Orders.all_units;
+  INFO(Orders.all_units ? "Es werden nun die Befehle aller Einheiten gespeichert"
+                        : "Es werden nur die editierten Befehle gespeichert",
+       Info_Note);
+}
+
+// ------------------------------------------------------------ searching
+
+bool Find_Unit(int32_t number, std::string_view name) {
+  Orders.found_own = false;
+  THMListe* L = World.LRegion;
+  if (!L) return false;
+  Region_Position saved;
+  const std::string wanted = Upper_437(name);
+  for (int pass = 0; pass < 2; ++pass) {
+    const bool own = pass == 0;
+    L->GoTop();
+    while (!L->Eof()) {
+      if (World.Region.Status == Status_Current) {
+        if (THMListe* U = own ? World.Region.Own_Units : World.Region.Foreign_Units) {
+          U->GoTop();
+          while (!U->Eof()) {
+            const TEinheit& e = World.Einheit;
+            if (e.Number == number ||
+                (!wanted.empty() && Upper_437(e.Name.View()).find(wanted) != std::string::npos)) {
+              Orders.found_own = own;
+              return true;
+            }
+            U->Skip(1);
+          }
+        }
+      }
+      L->Skip(1);
+    }
+  }
+  saved.Restore();
+  return false;
+}
+
+bool Find_Own_Unit(int32_t number) {
+  Orders.found_own = false;
+  THMListe* L = World.LRegion;
+  if (!L) return false;
+  Region_Position saved;
+  L->GoTop();
+  while (!L->Eof()) {
+    if (World.Region.Status == Status_Current) {
+      if (THMListe* U = World.Region.Own_Units) {
+        U->GoTop();
+        while (!U->Eof()) {
+          if (World.Einheit.Number == number) {
+            Orders.found_own = true;
+            return true;
+          }
+          U->Skip(1);
+        }
+      }
+    }
+    L->Skip(1);
+  }
+  saved.Restore();
+  return false;
+}
+
+// ------------------------------------------------------------ reading
+
+namespace {
+
+// The turn code of the PARTEI line: the number after the comment sign and
+// the word that follows it.  The comment sign is looked for behind the
+// quoted password, so that a password holding a ";" does not hide it.
+int32_t File_Turn_Code(const std::string& line) {
+  std::string s = line;
+  size_t from = 0;
+  size_t q1 = s.find('"');
+  if (q1 != std::string::npos) {
+    size_t q2 = s.find('"', q1 + 1);
+    if (q2 != std::string::npos) from = q2 + 1;
+  }
+  size_t semi = s.find(';', from);
+  if (semi != std::string::npos) s = s.substr(semi + 1);
+  size_t blank = s.find(' ');
+  if (blank != std::string::npos) s = s.substr(blank + 1);
+  return Read_Long(s);
+}
+
+// The orders of the file from the line after PARTEI on.
+void Read_Orders(const std::vector<std::string>& lines, size_t i, int64_t& done, int64_t size) {
+  std::unordered_map<int32_t, Unit_Place> places = Own_Unit_Places();
+  THMListe* current = nullptr;  // the order lines of the current unit
+  for (; i < lines.size(); ++i) {
+    std::string line = Trim_Right(lines[i]);
+    done += static_cast<int64_t>(lines[i].size()) + 2;
+    Loading_Progress(Bar_Orders, done, size);
+    if (line.empty() || line[0] == ';') continue;
+    if (Head_Word(line, 9) == "NAECHSTER") break;
+    if (Head_Word(line, 7) == "EINHEIT") {
+      current = nullptr;
+      int32_t number = Read_Long(line.size() > 8 ? std::string_view(line).substr(8, 10) : std::string_view());
+      auto it = places.find(number);
+      if (it == places.end()) continue;
+      World.LRegion->Go(it->second.region_rec);
+      THMListe* U = World.Region.Own_Units;
+      U->Go(it->second.unit_rec);
+      if (!World.Einheit.Lines) {
+        World.Einheit.Lines = Create_Attribute_List(World.Einheit.Name.View());
+      }
+      Delete_Order_Lines(World.Einheit.Lines);
+      World.Einheit.Order_State = Orders_From_File;
+      U->Replace();
+      current = World.Einheit.Lines;
+      continue;
+    }
+    if (!current) continue;
+    std::string_view order = line;
+    if (order.substr(0, 2) == "  ") order.remove_prefix(2);
+    Append_Order_Line(current, order);
+    std::string norm = Normalised(line);
+    if (norm.compare(0, 10, "MACHE TEMP") == 0) {
+      int32_t n = Read_Long(norm.size() > 11 ? std::string_view(norm).substr(11, 10) : std::string_view());
+      if (n >= Orders.next_temp_unit && n < 32767) Orders.next_temp_unit = static_cast<int16_t>(n + 1);
+    }
+  }
+}
+
+}  // namespace
+
+int read_commands() {
+  if (World.Own_Party == -1) Internal_Error("Keine Partei aktiv;read_commands, quarn_r");
+  const std::string& name = Settings.orders_name;
+  std::string path = platform::Find_File(name);
+  if (path.empty()) return platform::Dos_Error(ENOENT);
+  std::string bytes;
+  errno = 0;
+  if (!Read_Whole_File(path, bytes)) return platform::Dos_Error(errno ? errno : EIO);
+
+  const int64_t size = static_cast<int64_t>(bytes.size());
+  int64_t done = 0;
+  Loading_Progress(Bar_Orders, 0, size);
+  std::vector<std::string> lines = Split_Lines_Of(bytes);
+  Region_Position saved;
+
+  for (size_t i = 0; i < lines.size(); ++i) {
+    done += static_cast<int64_t>(lines[i].size()) + 2;
+    Loading_Progress(Bar_Orders, done, size);
+    std::string partei = Trim(lines[i]);
+    if (Upper_437(partei.substr(0, 6)) != "PARTEI") continue;
+
+    int32_t party = Read_Long(std::string_view(partei).substr(6));
+    char answer;
+    if (party == World.Own_Party) {
+      if (File_Turn_Code(partei) >= World.Turn_Code) {
+        Read_Orders(lines, i + 1, done, size);
+        saved.Restore();
+        Loading_Progress(Bar_Orders, size, size);
+        return 0;
+      }
+      answer = INFO("Es exisitiert eine veraltete Befehlsdatei;" + Shown_Name(name, 70) + ".;;" +
+                        "Diese wird beim Fortfahren ueberschrieben!;" + "Trotzdem fortfahren?",
+                    Info_No_Yes);
+    } else {
+      answer = INFO("Aktuelle Partei: " + Pad_Left(World.Own_Party, 3) + ";" + "Vorhandene Befehle von Partei: " +
+                        Pad_Left(party, 3) + ";;" + "Die vorhandenen Befehle werden beim Fortfahren überschrieben!;"_cp +
+                        "Trotzdem fortfahren?",
+                    Info_No_Yes);
+    }
+    // The player keeps the file: end at once, nothing is saved.
+    if (answer == 'N') throw platform::Program_Exit{0};
+    break;
+  }
+  saved.Restore();
+  Loading_Progress(Bar_Orders, size, size);
+  return 0;
+}

@@ -1,0 +1,166 @@
+// A headless screen, a fresh toolkit, world, settings and orders state for
+// every test, and a small builder of regions and units of the report.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "client/orders/ordersfile.h"
+#include "client/settings/config.h"
+#include "client/store/regionindex.h"
+#include "client/store/world.h"
+#include "platform/cp437.h"
+#include "platform/keys.h"
+#include "platform/platform.h"
+#include "toolkit/toolkit.h"
+
+class World_Test : public ::testing::Test {
+ protected:
+  platform::Headless_Backend* hb = nullptr;
+  std::filesystem::path dir;  // the test's own directory for files
+
+  void SetUp() override {
+    auto b = std::make_unique<platform::Headless_Backend>(50);
+    hb = b.get();
+    platform::Install_Backend(std::move(b));
+    platform::Use_Manual_Clock(true);
+    Toolkit_Init(50, false);
+    Explode.enabled = false;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = std::filesystem::path(::testing::TempDir()) / (std::string("quarn_") + info->test_suite_name() + "_" + info->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    Errors.log_name = (dir / "ifehler.tmp").string();
+    Dispose_World_Lists();
+    World = TWorld{};
+    Create_World_Lists();
+    Index_Clear();
+    World.Own_Party = 42;
+    World.Party_Password = "geheim";
+    World.Turn_Code = 301;
+    Settings = TSettings{};
+    Settings.orders_name = (dir / "BEFEHLE.TXT").string();
+    Orders_Init();
+    Orders.date_text = "24.12.2026";
+  }
+  void TearDown() override {
+    Dispose_World_Lists();
+    platform::Use_Manual_Clock(false);
+    platform::Remove_Backend();
+    std::filesystem::remove_all(dir);
+  }
+
+  // Appends a region; a region of the current report (status 1) gets its
+  // unit and object lists.  The region stays in the region buffer.
+  void Region(int x, int y, std::string_view name, uint8_t terrain = '-', int16_t status = Status_Current,
+              const std::function<void(TRegion&)>& setup = nullptr) {
+    Reset_Region(true);
+    TRegion& r = World.Region;
+    r.X = static_cast<int16_t>(x);
+    r.Y = static_cast<int16_t>(y);
+    r.Name = name;
+    r.Terrain = terrain;
+    r.Status = status;
+    if (status == Status_Current) {
+      r.Own_Units = Create_Unit_List(true, name);
+      r.Foreign_Units = Create_Unit_List(false, name);
+      r.Objects = Create_Object_List(name);
+    }
+    if (setup) setup(r);
+    World.LRegion->Appende();
+    Index_Add(r.X, r.Y, World.LRegion->RecNo());
+  }
+
+  // Appends a unit to the last region; `orders` become its order lines.
+  void Unit(bool own, int32_t number, std::string_view name, uint8_t order_state = Orders_None,
+            std::initializer_list<std::string_view> orders = {}, int32_t persons = 1) {
+    TEinheit& e = World.Einheit;
+    e = TEinheit{};
+    e.Name = name;
+    e.Number = number;
+    e.Party = static_cast<int16_t>(own ? World.Own_Party : 7);
+    e.Persons = persons;
+    e.Order_State = order_state;
+    e.Lines = Create_Attribute_List(name);
+    World.Attribut.Set(std::string(1, '\x01') + "eine Beschreibung");
+    e.Lines->Appende();
+    for (std::string_view o : orders) {
+      World.Attribut.Set(std::string(1, '\0') + std::string(o));
+      e.Lines->Appende();
+    }
+    World.Attribut.Set(std::string(1, '\x0A') + "100");
+    e.Lines->Appende();
+    (own ? World.Region.Own_Units : World.Region.Foreign_Units)->Appende();
+  }
+
+  // Appends a line to the object list of the last region.
+  void Object_Line(std::string_view line) {
+    World.Objekt = line;
+    World.Region.Objects->Appende();
+  }
+
+  // The order lines of an own unit, found by number.
+  std::vector<std::string> Orders_Of(int32_t number) {
+    std::vector<std::string> out;
+    if (!Find_Unit(number, "")) {
+      ADD_FAILURE() << "unit " << number << " not found";
+      return out;
+    }
+    THMListe* a = World.Einheit.Lines;
+    a->GoTop();
+    while (!a->Eof()) {
+      if (World.Attribut.size() > 0 && World.Attribut.text[0] == '\0')
+        out.push_back(std::string(World.Attribut.View().substr(1)));
+      a->Skip(1);
+    }
+    return out;
+  }
+  uint8_t State_Of(int32_t number) {
+    EXPECT_TRUE(Find_Unit(number, ""));
+    return World.Einheit.Order_State;
+  }
+
+  static std::string Read_File(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  static void Write_File(const std::filesystem::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary);
+    out << bytes;
+  }
+  static std::string Fixture(std::string_view name) {
+    return Read_File(std::filesystem::path(QUARN_TESTS_DIR) / name);
+  }
+
+  // The screen as the toolkit holds it, a rectangle as UTF-8 rows.
+  static std::string Cells(int x1, int y1, int x2, int y2) {
+    std::string out;
+    for (int y = y1; y <= y2; ++y) {
+      if (y > y1) out += '\n';
+      for (int x = x1; x <= x2; ++x) out += cp437::Glyph_Utf8(Cell_At(x, y).ch);
+    }
+    return out;
+  }
+  // The whole screen as UTF-8 rows, for searching a text.
+  static std::string Screen_Text() { return Cells(1, 1, 80, 50); }
+
+  // Runs code until it waits for input that is not queued.
+  static void Until_Wait(const std::function<void()>& code) { EXPECT_THROW(code(), platform::Input_Exhausted); }
+  // Runs code that must end the program; its exit code.
+  static int Exit_Code(const std::function<void()>& code) {
+    try {
+      code();
+    } catch (const platform::Program_Exit& e) {
+      return e.code;
+    }
+    ADD_FAILURE() << "the program did not end";
+    return -1;
+  }
+};
