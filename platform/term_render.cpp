@@ -1,7 +1,12 @@
 #include "platform/term_render.h"
 
+#if __has_include(<ncursesw/term.h>)
 #include <ncursesw/curses.h>
 #include <ncursesw/term.h>
+#else
+#include <curses.h>
+#include <term.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
