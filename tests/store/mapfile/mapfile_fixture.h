@@ -1,0 +1,100 @@
+// A headless screen, fresh toolkit and world, and a scratch working
+// directory for the map file.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "client/store/loading.h"
+#include "client/store/mapfile.h"
+#include "client/store/regionindex.h"
+#include "client/store/world.h"
+#include "platform/cp437.h"
+#include "platform/platform.h"
+#include "toolkit/toolkit.h"
+
+class Map_File_Test : public ::testing::Test {
+ protected:
+  platform::Headless_Backend* b = nullptr;
+  std::filesystem::path old_dir, dir;
+
+  void SetUp() override {
+    old_dir = std::filesystem::current_path();
+    char tmpl[] = "/tmp/quarn-map-XXXXXX";
+    dir = mkdtemp(tmpl);
+    std::filesystem::current_path(dir);
+    Fresh();
+  }
+  void Fresh() {
+    auto be = std::make_unique<platform::Headless_Backend>(50);
+    b = be.get();
+    platform::Install_Backend(std::move(be));
+    platform::Use_Manual_Clock(true);
+    Toolkit_Init(50, false);
+    Dispose_World_Lists();
+    World = TWorld{};
+    Create_World_Lists();
+    Index_Clear();
+    Map_File = TMap_File{};
+    Loading = TLoading{};
+  }
+  void TearDown() override {
+    Close_Loading_Window();
+    Dispose_World_Lists();
+    World = TWorld{};
+    std::filesystem::current_path(old_dir);
+    std::filesystem::remove_all(dir);
+  }
+
+  static void Write_File(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+  }
+  static std::string File_Bytes(const std::string& name) {
+    std::ifstream f(name, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+  }
+  static std::string Record(const TRegion& r) {
+    uint8_t rec[Region_Record_Size];
+    Region_To_Bytes(r, rec);
+    return std::string(reinterpret_cast<const char*>(rec), Region_Record_Size);
+  }
+  static TRegion Decode(const std::string& bytes, size_t i) {
+    TRegion r;
+    Region_From_Bytes(reinterpret_cast<const uint8_t*>(bytes.data()) + i * Region_Record_Size, r);
+    return r;
+  }
+  static int16_t Get16(const std::string& bytes, size_t at) {
+    return static_cast<int16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8);
+  }
+  // Appends a region to LRegion and the index.
+  static void Add(int x, int y, int16_t status = Status_Current, uint8_t terrain = '-') {
+    Reset_Region(true);
+    World.Region.X = static_cast<int16_t>(x);
+    World.Region.Y = static_cast<int16_t>(y);
+    World.Region.Status = status;
+    World.Region.Terrain = terrain;
+    World.Region.Name = "R" + std::to_string(x) + "_" + std::to_string(y);
+    World.LRegion->Appende();
+    Index_Add(World.Region.X, World.Region.Y, World.LRegion->Count());
+  }
+  std::string Screen_Text() const {
+    std::string s;
+    for (int r = 1; r <= 50; ++r) s += b->Row_Text(r) + "\n";
+    return s;
+  }
+  // An answer to one box, followed by a pause so that the box does not take
+  // the next answer for a key typed ahead.
+  void Answer(uint8_t ch = 13) {
+    b->Push_Key(ch);
+    b->Push_Event(platform::Raw_Event{});
+  }
+};
