@@ -68,8 +68,15 @@ void Show_Lines(const std::vector<std::string>& lines) {
   Set_Output_Window(1, 1, platform::Screen_Columns, Screen_Rows());
   Set_Text_Attr(0x07);
   Clear_Area(1, 1, platform::Screen_Columns, Screen_Rows());
+  // A line wider than the screen goes on in the next row, as on the console.
   int row = 1;
-  for (const auto& line : lines) Say(1, row++, line);
+  for (const auto& line : lines) {
+    size_t at = 0;
+    do {
+      Say(1, row++, std::string_view(line).substr(at, platform::Screen_Columns));
+      at += platform::Screen_Columns;
+    } while (at < line.size());
+  }
   Set_Cursor(1, std::min(row, Screen_Rows()));
   Flush_Screen();
 }

@@ -48,6 +48,7 @@ class Store_Test : public ::testing::Test {
     auto b = std::make_unique<platform::Headless_Backend>(50);
     hb = b.get();
     platform::Install_Backend(std::move(b));
+    platform::Use_Manual_Clock(true);
     Screen_Init(50);
     // A short directory: the control list keeps 64 characters of a name.
     std::string tmpl = ::testing::TempDir() + "hmtXXXXXX";
@@ -64,6 +65,7 @@ class Store_Test : public ::testing::Test {
     Dispose_World_Lists();
     HeapMana_Stop();
     ::unsetenv("LOKAL");
+    platform::Use_Manual_Clock(false);
     platform::Remove_Backend();
     std::filesystem::remove_all(dir);
   }
