@@ -1,0 +1,203 @@
+// The map on a generated game of 100 x 100 regions (tools/gen_report, read by
+// the report reader): a full redraw at the largest and the smallest cells, a
+// cursor move with and without scrolling, and a zoom out and in, each as a
+// ratio against one plain walk over LRegion measured in the same run.  The
+// bytes a key sends to the terminal come from the terminal renderer fed with
+// every screen the program presents.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "client/report/reader.h"
+#include "client/settings/config.h"
+#include "client/store/regionindex.h"
+#include "client/store/world.h"
+#include "client/views/map.h"
+#include "client/views/navigation.h"
+#include "platform/keys.h"
+#include "platform/platform.h"
+#include "platform/term_render.h"
+#include "toolkit/events.h"
+#include "toolkit/screen.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+// The headless screen, with every presented screen also rendered as the
+// terminal backend would and its bytes counted.
+class Counting_Backend : public platform::Headless_Backend {
+ public:
+  Counting_Backend() : renderer_(platform::Term_Caps::Ansi()) {}
+  void Present(const platform::Cell* cells, int rows, int cur_col, int cur_row,
+               platform::Cursor_Shape shape) override {
+    Headless_Backend::Present(cells, rows, cur_col, cur_row, shape);
+    out_.clear();
+    renderer_.Render(cells, rows, cur_col, cur_row, shape, 80, 50, out_);
+    bytes += out_.size();
+  }
+  uint64_t bytes = 0;
+
+ private:
+  platform::Screen_Renderer renderer_;
+  std::string out_;
+};
+
+Counting_Backend* g_backend = nullptr;
+double g_baseline_ns = 0;
+
+using Clock = std::chrono::steady_clock;
+
+// One plain walk over LRegion: every record copied into the buffer once.
+int64_t Walk_Regions() {
+  int64_t sum = 0;
+  THMListe& l = *World.LRegion;
+  for (l.GoTop(); !l.Eof(); l.Skip(1)) sum += World.Region.X;
+  return sum;
+}
+
+double Time_Per_Call_ns(void (*f)(), int n) {
+  auto t0 = Clock::now();
+  for (int i = 0; i < n; ++i) f();
+  return std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / n;
+}
+
+void Setup_World() {
+  namespace fs = std::filesystem;
+  const fs::path file = fs::temp_directory_path() / ("quarn_bench_map_" + std::to_string(::getpid()) + ".txt");
+  if (platform::Run_Program(GEN_REPORT_PATH, {file.string()}, "/dev/null") != 0) {
+    std::fprintf(stderr, "gen_report failed\n");
+    std::exit(1);
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  fs::remove(file);
+
+  auto be = std::make_unique<Counting_Backend>();
+  g_backend = be.get();
+  platform::Install_Backend(std::move(be));
+  platform::Use_Manual_Clock(true);
+  Toolkit_Init(50, false);
+  Input.interactive = false;
+  World = TWorld{};
+  Create_World_Lists();
+  Index_Clear();
+  Settings = TSettings{};
+  Reader.file.Open_Bytes(bytes.str());
+  Reader.file_name = "REPORT.TXT";
+  Read_Report_File();
+  Map_View_Init();
+  Centre_View(0, 0);
+  Frame_Region(0, 0, Cursor_Attr);
+  Flush_Screen();
+  // The baseline: the median-ish of a few rounds of plain walks.
+  for (int round = 0; round < 3; ++round) {
+    double ns = Time_Per_Call_ns([] { benchmark::DoNotOptimize(Walk_Regions()); }, 200);
+    if (round == 0 || ns < g_baseline_ns) g_baseline_ns = ns;
+  }
+}
+
+// Runs `op` in the benchmark loop and reports its time as a ratio against the
+// walk, and the bytes sent to the terminal per call.
+template <typename Op>
+void Measure(benchmark::State& state, Op op) {
+  Flush_Screen();
+  const uint64_t bytes0 = g_backend->bytes;
+  int64_t calls = 0;
+  double ns = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    op();
+    Flush_Screen();
+    ns += std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+    ++calls;
+  }
+  state.counters["regions"] = World.LRegion->Count();
+  state.counters["x_walk"] = ns / static_cast<double>(calls) / g_baseline_ns;
+  state.counters["bytes_per_call"] =
+      static_cast<double>(g_backend->bytes - bytes0) / static_cast<double>(calls);
+}
+
+void BM_Walk_LRegion(benchmark::State& state) {
+  Measure(state, [] { benchmark::DoNotOptimize(Walk_Regions()); });
+}
+
+void BM_Redraw_Level3(benchmark::State& state) {
+  Set_Zoom(3);
+  Measure(state, [] { Redraw_Map(); });
+}
+
+void BM_Redraw_Level1(benchmark::State& state) {
+  Set_Zoom(1);
+  Centre_View(0, 0);
+  Measure(state, [] { Redraw_Map(); });
+  Set_Zoom(3);
+  Centre_View(Map_View.cursor_x, Map_View.cursor_y);
+}
+
+// Right and left in turn inside the window: the frame moves, nothing scrolls.
+void BM_Cursor_Move(benchmark::State& state) {
+  Set_Zoom(3);
+  Centre_View(0, 0);
+  Frame_Region(0, 0, Cursor_Attr);
+  bool right = true;
+  Measure(state, [&] {
+    Move_Cursor(right ? 1 : -1, 0);
+    Goto_Region(Map_View.cursor_x, Map_View.cursor_y);  // as the main loop does after a key
+    right = !right;
+  });
+}
+
+// Down on the bottom row of the window: each key scrolls by one row (and
+// once in about 90 keys the cursor wraps at the world's edge).
+void BM_Cursor_Move_Scrolling(benchmark::State& state) {
+  Set_Zoom(3);
+  Centre_View(0, 0);
+  Draw_Map(Map_View.left_x, 0);
+  Frame_Region(0, 5, Cursor_Attr);
+  Measure(state, [] {
+    Move_Cursor(0, 1);
+    Goto_Region(Map_View.cursor_x, Map_View.cursor_y);
+  });
+}
+
+void BM_Zoom_Out_And_In(benchmark::State& state) {
+  Set_Zoom(3);
+  Centre_View(0, 0);
+  Frame_Region(0, 0, Cursor_Attr);
+  Map_Hooks.register_areas = [] {
+    const auto& v = Map_View;
+    for (int c = 1; c <= v.C; ++c)
+      for (int r = 1; r <= v.R; ++r) AddArea(4 + (v.W + 1) * (c - 1), 12 + (v.H + 1) * (r - 1),
+                                             3 + (v.W + 1) * (c - 1) + v.W, 11 + (v.H + 1) * (r - 1) + v.H,
+                                             100 * c + r, 22);
+  };
+  Measure(state, [] {
+    Zoom_Out();
+    Zoom_In();
+  });
+}
+
+BENCHMARK(BM_Walk_LRegion)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Redraw_Level3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Redraw_Level1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Cursor_Move)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Cursor_Move_Scrolling)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Zoom_Out_And_In)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Setup_World();
+  std::printf("regions: %d, baseline walk over LRegion: %.1f us\n", World.LRegion->Count(), g_baseline_ns / 1000);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  Dispose_World_Lists();
+  return 0;
+}
