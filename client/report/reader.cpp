@@ -764,6 +764,7 @@ void Read_Report_File() {
     } else {
       Close_Sections();
     }
+    Progress();
     F().Close();
     if (R().status3) Fatal("Dieses ist kein korrekter ComputerReport!");
   } catch (const Report_Fatal& e) {
