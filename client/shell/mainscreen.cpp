@@ -2,12 +2,17 @@
 
 #include <string>
 
+#include "client/orders/ordersfile.h"
 #include "client/store/regionindex.h"
 #include "client/store/world.h"
 #include "client/views/find.h"
+#include "client/views/browse.h"
 #include "client/views/help.h"
 #include "client/views/map.h"
 #include "client/views/navigation.h"
+#include "client/views/regionform.h"
+#include "client/views/regionpanel.h"
+#include "client/views/regionscreens.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "toolkit/boxes.h"
@@ -193,10 +198,9 @@ const std::vector<TDispatch_Entry>& Dispatch_Table() {
 }
 
 std::string Map_Title(int turn_code) {
-  static const char* const months[] = {"Januar", "Februar", "März",     "April",   "Mai",      "Juni",
-                                       "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
-  int month = turn_code % 100;
-  std::string name = month >= 1 && month <= 12 ? cp437::From_Utf8(months[month - 1]) : std::to_string(month);
+  const int month = turn_code % 100;
+  std::string name = Month_Name(month);
+  if (name.empty()) name = std::to_string(month);
   return "Karte von Atlantis im " + name + " des Jahres " + std::to_string(turn_code / 100);
 }
 
@@ -214,6 +218,20 @@ void Main_Hooks_Init() {
   Main_Hooks = TMain_Hooks{};
   auto& h = Main_Hooks;
   Map_Hooks.register_areas = Menu_Bar;
+  Map_Hooks.panel = Show_Region_Panel;
+  Map_Hooks.find_unit = Find_Unit_Position;
+  h.region_form = Edit_Region;
+  h.make_ocean = Queue_Ocean_Keys;
+  h.castles = Show_Castles;
+  h.ships = Show_Ships;
+  h.description = Show_Description;
+  h.messages = Show_Meldungen;
+  h.events = Show_Ereignisse;
+  h.battles = Show_Kaempfe;
+  h.errors = Show_Fehler;
+  h.addresses = Show_Adressen;
+  h.write_orders = write_commands;
+  h.all_units_toggle = Toggle_All_Units;
   h.index_check = [] { Index_Check(); };
   h.palette_toggle = [] {
     if (!Colors.mono) Palette_Toggle();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/orders/ordersfile.h"
 #include "client/store/numbers.h"
 #include "client/store/regionindex.h"
 #include "client/store/world.h"
@@ -49,6 +50,13 @@ bool Search_Region_Name(const std::string& upper) {
 }
 
 }  // namespace
+
+int Find_Unit_Position(int32_t number, std::string_view name, bool& own) {
+  if (!Find_Unit(number, name)) return 0;
+  own = Orders.found_own;
+  THMListe* units = own ? World.Region.Own_Units : World.Region.Foreign_Units;
+  return units ? units->RecNo() : 0;
+}
 
 int Find_Text(std::string_view text) {
   // The current region, to come back to when nothing is found.

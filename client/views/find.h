@@ -2,6 +2,7 @@
 // (coordinates, unit numbers, unit and region names).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,10 @@ extern TFind Find_State;
 // the cursor is on its region; 0 nothing was found and the current region
 // is as it was.
 int Find_Text(std::string_view text);
+
+// The unit search of the orders file module (Find_Unit) as the find uses it:
+// the unit's position in its unit list (0: not found) and whether it is own.
+int Find_Unit_Position(int32_t number, std::string_view name, bool& own);
 
 // The "Finden" dialog: asks for the text, searches, and opens the unit list
 // on a unit found or reports " nicht gefunden".

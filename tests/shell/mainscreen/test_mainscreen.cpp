@@ -2,6 +2,10 @@
 // conditions, and the main loop with keys and the mouse.
 #include "tests/views/map/map_fixture.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "client/shell/mainscreen.h"
 #include "client/store/regionindex.h"
 
@@ -353,6 +357,62 @@ TEST_F(Main_Test, ImportAsksForTheFileName) {
   b->Push_Key(27, 1);
   EXPECT_TRUE(Run());
   EXPECT_EQ(files, (std::vector<std::string>{"karte.txt"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The main screen with the screens of the client wired in, in a scratch
+// directory.
+class Main_Wired_Test : public Map_Test {
+ protected:
+  std::filesystem::path old_dir, dir;
+  void SetUp() override {
+    Map_Test::SetUp();
+    old_dir = std::filesystem::current_path();
+    dir = std::filesystem::temp_directory_path() /
+          ("quarn_main_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::filesystem::current_path(dir);
+    Main_Hooks_Init();
+    Main_Screen = TMain_Screen{};
+    World.Turn_Code = 305;
+    World.Own_Party = 42;
+    Add(0, 0, [](TRegion& r) { r.Name = "Mitte"; });
+    Add(1, 0, [](TRegion& r) { r.Status = 0; r.Name = "Nachbar"; });
+  }
+  void TearDown() override {
+    std::filesystem::current_path(old_dir);
+    std::filesystem::remove_all(dir);
+    Map_Test::TearDown();
+  }
+};
+
+TEST_F(Main_Wired_Test, PanelFollowsTheCursor) {
+  Build_Main_Screen(0, 0);
+  EXPECT_NE(Text(62, 5, 77, 5).find("Mitte"), std::string::npos);
+  b->Push_Ext(platform::K_RIGHT);
+  b->Push_Key(27, 1);
+  Main_Loop();
+  EXPECT_NE(Text(62, 5, 77, 5).find("Nachbar"), std::string::npos);
+}
+
+TEST_F(Main_Wired_Test, ReportListsSayWhenTheyAreEmpty) {
+  Build_Main_Screen(0, 0);
+  b->Push_Ext(platform::K_F2);
+  EXPECT_THROW(Main_Loop(), platform::Input_Exhausted);
+  EXPECT_NE(b->Text(1, 1, 80, 50).find("Keine Meldungen vorhanden."), std::string::npos);
+}
+
+TEST_F(Main_Wired_Test, SaveWritesTheOrdersFile) {
+  Build_Main_Screen(0, 0);
+  b->Push_Key(19);
+  EXPECT_THROW(Main_Loop(), platform::Input_Exhausted);
+  EXPECT_NE(b->Text(1, 1, 80, 50).find("Befehle gespeichert"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists("BEFEHLE.TXT"));
 }
 
 }  // namespace

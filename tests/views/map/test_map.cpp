@@ -2,6 +2,10 @@
 // their markers and colours, and the cursor frame.
 #include "map_fixture.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 namespace {
@@ -31,10 +35,23 @@ INSTANTIATE_TEST_SUITE_P(Map, Zoom_Geometry,
                                            Geometry_Case{3, 8, 5, 6, 6, 1, 0x3F}));
 
 TEST_F(Map_Test, InvalidZoomLevelIsAnInternalError) {
+  // The internal error writes its log into the current directory.
+  const auto old_dir = std::filesystem::current_path();
+  const auto dir = std::filesystem::temp_directory_path() / ("quarn_zoom_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::filesystem::current_path(dir);
   b->Push_Key(' ');
   b->Push_Key(' ');
   EXPECT_EQ(Exit_Code_Of([] { Set_Zoom(4); }), 5);
   EXPECT_EQ(Exit_Code_Of([] { Set_Zoom(0); }), 5);
+  std::ifstream log("ifehler.tmp");
+  std::string first, second;
+  std::getline(log, first);
+  std::getline(log, second);
+  EXPECT_EQ(second.substr(0, 27), "Set_Zoom, ungueltiger Level");
+  std::filesystem::current_path(old_dir);
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(Map_View.zoom, 3);
 }
 
 TEST_F(Map_Test, MonochromeGridUsesBlack) {
