@@ -6,7 +6,11 @@
 
 #include "platform/cp437.h"
 #include "toolkit/editor/ed_internal.h"
+#include "toolkit/boxes.h"
 #include "toolkit/errors.h"
+#include "toolkit/forms.h"
+#include "toolkit/picker.h"
+#include "toolkit/windows.h"
 #include "toolkit/events.h"
 #include "toolkit/screen.h"
 
@@ -17,11 +21,6 @@ namespace {
 struct TUi {
   std::deque<TEvent> pending;
   // Boxes left standing (answer code 1): the cells under them.
-  struct Saved {
-    int x1, y1, x2, y2;
-    std::vector<platform::Cell> cells;
-  };
-  std::vector<Saved> boxes;
 };
 TUi Ui;
 
@@ -82,89 +81,6 @@ platform::Mouse_State Mouse_Now() { return Mouse_Where(); }
 
 namespace {
 
-void Save_Rect(int x1, int y1, int x2, int y2, TUi::Saved& s) {
-  s = TUi::Saved{x1, y1, x2, y2, {}};
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) s.cells.push_back(Cell_At(x, y));
-}
-
-void Restore_Rect(const TUi::Saved& s) {
-  size_t i = 0;
-  for (int y = s.y1; y <= s.y2; ++y)
-    for (int x = s.x1; x <= s.x2; ++x) Cell_At(x, y) = s.cells[i++];
-}
-
-std::vector<std::string> Split(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (;;) {
-    size_t p = text.find(';', start);
-    lines.push_back(text.substr(start, p == std::string::npos ? std::string::npos : p - start));
-    if (p == std::string::npos) break;
-    start = p + 1;
-  }
-  return lines;
-}
-
-// Finds `word` case-insensitively; npos when absent.
-size_t Find_Word(const std::string& text, const std::string& word) {
-  std::string u = Upper(text);
-  if (u.size() != text.size()) {  // ß: compare byte by byte on a plain copy
-    u = text;
-    for (auto& c : u) c = static_cast<char>(Upper_Char(static_cast<uint8_t>(c)));
-  }
-  return u.find(word);
-}
-
-void Frame(int x1, int y1, int x2, int y2, uint8_t attr) {
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) Put_Char(x, y, ' ', attr);
-  for (int x = x1 + 1; x < x2; ++x) {
-    Put_Char(x, y1, 0xCD, attr);
-    Put_Char(x, y2, 0xCD, attr);
-  }
-  for (int y = y1 + 1; y < y2; ++y) {
-    Put_Char(x1, y, 0xBA, attr);
-    Put_Char(x2, y, 0xBA, attr);
-  }
-  Put_Char(x1, y1, 0xC9, attr);
-  Put_Char(x2, y1, 0xBB, attr);
-  Put_Char(x1, y2, 0xC8, attr);
-  Put_Char(x2, y2, 0xBC, attr);
-}
-
-struct TBox {
-  int x1, y1, x2, y2;
-  TUi::Saved under;
-};
-
-TBox Show_Box(const std::vector<std::string>& lines, int min_width, bool center, int extra_rows) {
-  int w = min_width;
-  for (auto& l : lines) w = std::max(w, static_cast<int>(l.size()));
-  w = std::min(w + 4, platform::Screen_Columns - 1);
-  int h = static_cast<int>(lines.size()) + 2 + extra_rows;
-  int rows = Screen_Rows();
-  h = std::min(h, rows - 1);
-  TBox b;
-  b.x1 = std::max(1, 41 - w / 2);
-  b.x2 = std::min(b.x1 + w - 1, platform::Screen_Columns - 1);
-  b.y1 = std::max(1, (rows - h) / 2 + 1);
-  b.y2 = std::min(b.y1 + h - 1, rows - 1);
-  Save_Rect(b.x1, b.y1, b.x2 + 1, b.y2 + 1, b.under);
-  uint8_t attr = Color(5);
-  Frame(b.x1, b.y1, b.x2, b.y2, attr);
-  for (int x = b.x1 + 1; x <= b.x2 + 1; ++x) Cell_At(x, b.y2 + 1).attr = 0x08;
-  for (int y = b.y1 + 1; y <= b.y2 + 1; ++y) Cell_At(b.x2 + 1, y).attr = 0x08;
-  int inner = b.x2 - b.x1 - 3;
-  for (size_t i = 0; i < lines.size() && b.y1 + 1 + static_cast<int>(i) < b.y2; ++i) {
-    std::string l = lines[i].substr(0, static_cast<size_t>(std::max(inner, 0)));
-    int x = center ? b.x1 + 2 + (inner - static_cast<int>(l.size())) / 2 : b.x1 + 2;
-    Say_Attr(x, b.y1 + 1 + static_cast<int>(i), l, attr);
-  }
-  return b;
-}
-
-char Upper_Key(uint8_t c) { return static_cast<char>(Upper_Char(c)); }
 
 }  // namespace
 
@@ -205,180 +121,55 @@ void Tones() {
   platform::Screen().Tone(770, 30);
 }
 
-char Message(const std::string& text_in, const std::string& keys_in) {
-  std::string text = text_in, keys = keys_in;
-  bool center = false;
-  int timeout = 0;
-  size_t p = Find_Word(text, "CENTERTEXT");
-  if (p != std::string::npos) {
-    center = true;
-    text.erase(p, 10);
-  }
-  p = Find_Word(text, "TIMEOUT=");
-  if (p != std::string::npos) {
-    size_t q = p + 8;
-    while (q < text.size() && text[q] >= '0' && text[q] <= '9') {
-      timeout = timeout * 10 + (text[q] - '0');
-      ++q;
-    }
-    text.erase(p, q - p);
-  }
-  std::vector<std::string> buttons;
-  p = Find_Word(keys, "BUTTONS=");
-  if (p != std::string::npos) {
-    std::string caps = keys.substr(p + 8);
-    size_t i = 0;
-    while (i < caps.size()) {
-      while (i < caps.size() && caps[i] == ' ') ++i;
-      size_t j = i;
-      while (j < caps.size() && caps[j] != ' ') ++j;
-      if (j > i) buttons.push_back(caps.substr(i, j - i));
-      i = j;
-    }
-  }
-  int code = keys.size() == 1 && static_cast<uint8_t>(keys[0]) <= 4 ? keys[0] : -1;
-  auto lines = Split(text);
-  while (lines.size() > 1 && lines.back().empty()) lines.pop_back();
-  int bw = 0;
-  for (auto& b : buttons) bw += static_cast<int>(b.size()) + 4;
-  int min_w = std::max(code >= 2 ? 18 : 0, bw);
-  TBox box = Show_Box(lines, min_w, center, buttons.empty() ? 0 : 2);
-  uint8_t attr = Color(5);
-  if (code >= 2) Say_Attr(box.x1 + (box.x2 - box.x1 + 1 - 18) / 2, box.y2, " Taste drücken... "_cp, attr);
-  // hot keys of the buttons: first letter not used by an earlier one
-  std::string hot;
-  for (auto& b : buttons) {
-    char h = 0;
-    if (Upper(b) == "ABBRUCH") h = 27;
-    for (size_t i = 0; !h && i < b.size(); ++i) {
-      char u = Upper_Key(static_cast<uint8_t>(b[i]));
-      if (hot.find(u) == std::string::npos) h = u;
-    }
-    hot += h;
-  }
-  int sel = 0;
-  auto draw_buttons = [&] {
-    int x = box.x1 + (box.x2 - box.x1 + 1 - bw) / 2 + 2;
-    for (size_t i = 0; i < buttons.size(); ++i) {
-      Say_Attr(x, box.y2 - 1, " " + buttons[i] + " ", static_cast<int>(i) == sel ? Color(6) : attr);
-      x += static_cast<int>(buttons[i].size()) + 4;
-    }
-  };
-  if (code == 0 || code == 1) {
-    Flush_Screen();
-    if (code == 0)
-      Restore_Rect(box.under);
-    else
-      Ui.boxes.push_back(box.under);
-    return 0;
-  }
-  char answer = 0;
-  uint32_t start = platform::Ticks();
-  for (;;) {
-    if (!buttons.empty()) draw_buttons();
-    TEvent ev;
-    Flush_Screen();
-    if (!Ui.pending.empty()) {
-      ev = Ui.pending.front();
-      Ui.pending.pop_front();
-    } else if (timeout > 0) {
-      if (!Poll_One(ev, 100)) {
-        if (platform::Ticks() - start > static_cast<uint32_t>(timeout) * 182 / 10) break;
-        continue;
-      }
-    } else {
-      Poll_One(ev, -1);
-    }
-    if (ev.kind == TEvent::Mouse) {
-      if (!(ev.mask & (4 | 16))) continue;
-      ev.kind = TEvent::Key;
-      ev.ch = ' ';
-      if (!buttons.empty()) ev.ch = (ev.mask & 16) ? 27 : 13;
-    }
-    char c = Upper_Key(ev.ch);
-    if (code >= 2) {
-      answer = c;
-      break;
-    }
-    if (!buttons.empty()) {
-      if (ev.ch == 0 && (ev.scan == 75 || ev.scan == 72)) sel = (sel + static_cast<int>(buttons.size()) - 1) % static_cast<int>(buttons.size());
-      else if ((ev.ch == 0 && (ev.scan == 77 || ev.scan == 80)) || ev.ch == ' ') sel = (sel + 1) % static_cast<int>(buttons.size());
-      else if (ev.ch == 13) { answer = hot[static_cast<size_t>(sel)]; break; }
-      else if (ev.ch == 27) { answer = 27; break; }
-      else if (c && hot.find(c) != std::string::npos) { answer = c; break; }
-      continue;
-    }
-    if (keys.empty() || (c && keys.find(c) != std::string::npos)) {
-      answer = c;
-      break;
-    }
-  }
-  Restore_Rect(box.under);
-  Flush_Screen();
-  return answer;
-}
+char Message(const std::string& text, const std::string& keys) { return Message_Box(text, keys); }
 
-void Close_Box() {
-  if (Ui.boxes.empty()) return;
-  Restore_Rect(Ui.boxes.back());
-  Ui.boxes.pop_back();
-}
+void Close_Box() { Close_Message_Box(); }
 
-void Error_Box(const std::string& text) { Message(text, std::string(1, '\3')); }
+void Error_Box(const std::string& text) { Message_Box(text, std::string(1, '\3')); }
 
 bool Ask_Yes(const std::string& text, bool* escaped) {
-  char a = Message(text, "BUTTONS=Ja Nein");
+  char a = Message_Box(text, "BUTTONS=Ja Nein");
   if (escaped) *escaped = a == 27;
   return a == 'J';
 }
 
+// The prompt: the text in a box that stays, and a field of the input forms
+// filling the rest of a 60-column line.
 bool Prompt(const std::string& text, std::string& value, int maxlen) {
   int plen = static_cast<int>(text.size());
+  // As wide as the rest of a 60-column line, wider for long values (paths).
   int fw = std::max(8, 60 - plen - 1);
-  Message(text + std::string(static_cast<size_t>(fw + 1), ' '), std::string(1, '\1'));
-  auto& under = Ui.boxes.back();
-  int fx = under.x1 + 2 + plen + 1, fy = under.y1 + 1;
-  std::string v = value;
-  size_t cur = 0, first = 0;
-  bool fresh = true;
-  bool ok = false;
-  for (;;) {
-    if (cur < first) first = cur;
-    if (cur >= first + static_cast<size_t>(fw)) first = cur - static_cast<size_t>(fw) + 1;
-    std::string shown = first < v.size() ? v.substr(first, static_cast<size_t>(fw)) : "";
-    shown.resize(static_cast<size_t>(fw), ' ');
-    Say_Attr(fx, fy, shown, Color(6));
-    Set_Cursor(fx + static_cast<int>(cur - first), fy);
-    TEvent ev = Read_Event();
-    if (ev.kind == TEvent::Mouse) {
-      if (ev.mask & 16) { v.clear(); break; }
-      continue;
-    }
-    if (ev.ch == 13) { ok = true; break; }
-    if (ev.ch == 27) { v.clear(); break; }
-    if (ev.ch == 8) {
-      if (cur > 0) v.erase(--cur, 1);
-    } else if (ev.ch == 0) {
-      switch (ev.scan) {
-        case 75: if (cur > 0) --cur; break;
-        case 77: if (cur < v.size()) ++cur; break;
-        case 71: cur = 0; break;
-        case 79: cur = v.size(); break;
-        case 83: if (cur < v.size()) v.erase(cur, 1); break;
-        default: break;
-      }
-    } else if (ev.ch == 25) {
-      v.clear();
-      cur = 0;
-    } else if (ev.ch >= 32) {
-      if (fresh) { v.clear(); cur = 0; }
-      if (static_cast<int>(v.size()) < maxlen) v.insert(cur++, 1, static_cast<char>(ev.ch));
-    }
-    fresh = false;
-  }
-  Close_Box();
-  value = ok ? v : std::string();
-  return ok && !value.empty();
+  fw = std::clamp(std::max(fw, std::min(maxlen, static_cast<int>(value.size()) + 8)), 8, 72 - plen);
+  std::string line = text + std::string(static_cast<size_t>(fw + 1), ' ');
+  int saved_row = Boxes.message_row;
+  int rows = Screen_Rows();
+  Boxes.message_row = (rows - 3) / 2 + 1;
+  int y1 = Boxes.message_row;
+  Message_Box(line, std::string(1, '\1'));
+  Boxes.message_row = saved_row;
+  int w = static_cast<int>(line.size()) + 4;
+  int x1 = std::max(1, 41 - w / 2);
+  int width = std::min(maxlen, fw);
+  std::string v = value.substr(0, static_cast<size_t>(width));
+  const std::string shown = v;
+  v.resize(static_cast<size_t>(width), ' ');
+  bool esc = Forms.escape_allowed;
+  Forms.escape_allowed = true;
+  int wx1 = Scr.win_x1, wy1 = Scr.win_y1, wx2 = Scr.win_x2, wy2 = Scr.win_y2;
+  Set_Output_Window(1, 1, platform::Screen_Columns, rows);
+  ReadGets();
+  SayGet(x1 + 2 + plen, y1 + 1, "", &v, 7, std::min(maxlen, fw), 1);
+  ClearOnType();
+  int code = ReadFields();
+  CloseGets();
+  Set_Output_Window(wx1, wy1, wx2, wy2);
+  Forms.escape_allowed = esc;
+  Close_Message_Box();
+  while (!v.empty() && v.back() == ' ') v.pop_back();
+  // A value too long for the field comes back whole when it was not changed.
+  if (v == shown && shown.size() < value.size()) v = value;
+  value = code <= 0 ? v : std::string();
+  return !value.empty();
 }
 
 std::string Pick_File(const std::string& pattern) {
@@ -394,46 +185,13 @@ std::string Pick_File(const std::string& pattern) {
   }
   std::sort(names.begin(), names.end());
   if (names.empty()) return "";
-  int rows = std::min(static_cast<int>(names.size()), Screen_Rows() - 8);
-  std::vector<std::string> lines(static_cast<size_t>(rows), std::string(40, ' '));
-  TBox box = Show_Box(lines, 40, false, 0);
-  int sel = 0, top = 0;
-  std::string result;
-  for (;;) {
-    if (sel < top) top = sel;
-    if (sel >= top + rows) top = sel - rows + 1;
-    for (int i = 0; i < rows; ++i) {
-      std::string n = static_cast<size_t>(top + i) < names.size() ? names[static_cast<size_t>(top + i)] : "";
-      n.resize(40, ' ');
-      Say_Attr(box.x1 + 2, box.y1 + 1 + i, n, top + i == sel ? Color(8) : Color(7));
-    }
-    TEvent ev = Read_Event();
-    int last = static_cast<int>(names.size()) - 1;
-    if (ev.kind == TEvent::Mouse) {
-      if (ev.mask & 16) break;
-      if ((ev.mask & 4) && ev.row > box.y1 && ev.row <= box.y1 + rows && ev.col > box.x1 && ev.col < box.x2) {
-        sel = top + ev.row - box.y1 - 1;
-        result = names[static_cast<size_t>(sel)];
-        break;
-      }
-      continue;
-    }
-    if (ev.ch == 13) { result = names[static_cast<size_t>(sel)]; break; }
-    if (ev.ch == 27) break;
-    if (ev.ch == 0) {
-      switch (ev.scan) {
-        case 72: sel = std::max(0, sel - 1); break;
-        case 80: sel = std::min(last, sel + 1); break;
-        case 73: sel = std::max(0, sel - rows); break;
-        case 81: sel = std::min(last, sel + rows); break;
-        case 71: sel = 0; break;
-        case 79: sel = last; break;
-        default: break;
-      }
-    }
-  }
-  Restore_Rect(box.under);
-  return result.empty() ? result : (dir / result).string();
+  int rows = std::min(static_cast<int>(names.size()), Screen_Rows() - 10);
+  int y1 = (Screen_Rows() - rows) / 2;
+  PushWindow(20, y1 - 1, 62, y1 + rows + 2);
+  Pick_Area(21, y1, 60, y1 + rows + 1, mask);
+  int n = Pick_List([&](int i) { return names[static_cast<size_t>(i - 1)]; }, 1, static_cast<int>(names.size()), 1);
+  PopWindow();
+  return n >= 1 ? (dir / names[static_cast<size_t>(n - 1)]).string() : std::string();
 }
 
 void Fatal(int code, const std::string& text) {

@@ -23,6 +23,7 @@ class Editor_Test : public ::testing::Test {
  protected:
   platform::Headless_Backend* b = nullptr;
   fs::path dir, home;
+  int idle_polls = 0;
 
   void SetUp() override {
     auto be = std::make_unique<platform::Headless_Backend>(50);
@@ -31,6 +32,12 @@ class Editor_Test : public ::testing::Test {
     platform::Use_Manual_Clock(true);
     Screen_Init(50);
     Input_Init();
+    // A screen that waits with an animation polls with timeouts; when the
+    // keys have run out, such a wait ends the run like any other wait.  A
+    // look for type-ahead (printing, reformatting) polls only a few times.
+    Input.idle_hook = [this] {
+      if (b->Pending() == 0 && ++idle_polls > 5000) throw platform::Input_Exhausted{};
+    };
     Set_Color_Set(false);
     Editor_Reset();
     home = fs::current_path();

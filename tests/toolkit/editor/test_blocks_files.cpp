@@ -228,7 +228,7 @@ TEST_F(Editor_Test, Default_Extension_Is_Used_For_Names_Without_One) {
 TEST_F(Editor_Test, Current_Directory_Changes_And_Is_Set_Back) {
   fs::create_directory("unter");
   b->Push_Ext(85);
-  Keys(dir.string() + "/unter\n^KOneu\n^KX");
+  Keys("unter\n^KOneu\n^KX");
   ASSERT_TRUE(Run("A.TXT"));
   // the new name was completed in the changed directory; the directory is set back
   EXPECT_TRUE(fs::exists("unter/neu.TXT"));

@@ -189,7 +189,7 @@ TEST_F(Editor_Test, Missing_Print_Command_Says_Printer_Not_Ready) {
   ::setenv("QUARN_PRINTER", "/gibt/es/nicht/lpr", 1);
   Keys("{F6}J");
   EXPECT_FALSE(Run("P.TXT"));
-  EXPECT_TRUE(Shows("Drucker nicht bereit"));
+  EXPECT_TRUE(Shows("Drucker nicht bereit")) << Screen();
   Keys("A^KQ");  // Abbrechen
   b->Push_Key('J');
   ::setenv("QUARN_PRINTER", "/gibt/es/nicht/lpr", 1);
