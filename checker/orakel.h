@@ -101,6 +101,16 @@ inline bool iswhite(int c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// The word buffer: the word last read, at most 511 characters.
+struct wordbuf {
+  char chars[512];
+  std::size_t len = 0;
+  std::size_t size() const { return len; }
+  bool empty() const { return len == 0; }
+  std::string_view view() const { return {chars, len}; }
+  operator std::string_view() const { return view(); }
+};
+
 // A stored copy of an order line, taken from cmalloc.
 struct textcopy {
   std::unique_ptr<char[]> p;
@@ -167,11 +177,12 @@ class checker {
   bool at_eof = false;     // the input is exhausted
   bool order_underscore = false;  // order_buf may hold a '_'; words need translating
   std::size_t cursor = 0;  // word cursor in order_buf
-  std::string word;        // the word last read, at most 511 characters
+  wordbuf word;            // the word last read
 
   bool get_order();
-  const std::string &igetstr(std::size_t start);
-  const std::string &getstr();
+  // The word read, as a view of the word buffer: valid until the next read.
+  std::string_view igetstr(std::size_t start);
+  std::string_view getstr();
   int geti();
   int findkeyword(std::string_view w) const;
   int igetkeyword(std::size_t start);
@@ -197,7 +208,7 @@ class checker {
   void icat(long n);
   void qcat(std::string_view s);  // a blank and the text in quotation marks
   void porder();
-  void checkstring(std::string text, int limit, bool required);
+  void checkstring(std::string_view text, int limit, bool required);
   static void wrap(std::string &text);
 
   // --- reporting ---
@@ -215,13 +226,13 @@ class checker {
   // --- order checks ---
   void checkanorder();
   void checkanorder(int keyword);  // with the first word already looked up
-  void getafaction(const std::string &w);
-  int findaunit(std::string w, bool required);
+  void getafaction(std::string_view w);
+  int findaunit(std::string_view w, bool required);
   int getaunit(bool required);
   void getmoreunits();
-  bool getaspell(const std::string &w, spell_kind kind);
+  bool getaspell(std::string_view w, spell_kind kind);
   void checkgiving(int kind);
-  void getluxuries(const std::string &keyword_word);
+  void getluxuries(std::string_view keyword_word);
   void checkmake();
   void checkdirections();
   void checkmail();

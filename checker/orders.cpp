@@ -15,7 +15,7 @@ bool inaddress(unsigned char c) {
 
 }  // namespace
 
-void checker::getafaction(const std::string &w) {
+void checker::getafaction(std::string_view w) {
   if (w.empty()) {
     anerror("Partei fehlt");
     return;
@@ -25,7 +25,7 @@ void checker::getafaction(const std::string &w) {
   icat(n);
 }
 
-int checker::findaunit(std::string w, bool required) {
+int checker::findaunit(std::string_view w, bool required) {
   int p = findparam(w);
   if (p == P_PEASANT) {
     space();
@@ -55,7 +55,7 @@ int checker::getaunit(bool required) { return findaunit(getstr(), required); }
 void checker::getmoreunits() {
   int count = 0;
   for (;;) {
-    std::string w = getstr();
+    std::string_view w = getstr();
     bool temp = false;
     if (findparam(w) == P_TEMP) {
       space();
@@ -74,7 +74,7 @@ void checker::getmoreunits() {
   }
 }
 
-bool checker::getaspell(const std::string &w, spell_kind kind) {
+bool checker::getaspell(std::string_view w, spell_kind kind) {
   int s = findspell(w);
   if (s < 0) {
     isparam(w, P_ALL);
@@ -82,7 +82,7 @@ bool checker::getaspell(const std::string &w, spell_kind kind) {
     return false;
   }
   if (kind != SPELL_ANY && iscombatspell[s] != (kind == SPELL_COMBAT)) {
-    message_buf = "\"";
+    message_buf.assign(1, '"');
     message_buf += spellnames[s];
     message_buf += "\" ist ";
     message_buf += iscombatspell[s] ? "ein" : "kein";
@@ -124,7 +124,7 @@ bool checker::getaspell(const std::string &w, spell_kind kind) {
 }
 
 void checker::checkgiving(int kind) {
-  std::string w = getstr();
+  std::string_view w = getstr();
   if (kind == K_DELIVER && isparam(w, P_NOT)) return;
   int target = findaunit(w, true);
   (void)target;
@@ -174,8 +174,8 @@ void checker::checkgiving(int kind) {
   qcat(itemnames[n > 1 ? 1 : 0][i]);
 }
 
-void checker::getluxuries(const std::string &keyword_word) {
-  std::string w = keyword_word;
+void checker::getluxuries(std::string_view keyword_word) {
+  std::string_view w = keyword_word;
   while (!w.empty()) {
     int n = 0;
     if (isparam(w, P_AND)) w = getstr();
@@ -201,7 +201,7 @@ void checker::getluxuries(const std::string &keyword_word) {
 }
 
 void checker::checkmake() {
-  std::string w = getstr();
+  std::string_view w = getstr();
   int p = findparam(w);
   if (p == P_BUILDING || p == P_SHIP) {
     int n = geti();
@@ -272,7 +272,7 @@ void checker::checkdirections() {
 
 void checker::number_list() {
   for (;;) {
-    const std::string &w = getstr();
+    std::string_view w = getstr();
     int n = atoip(w);
     if (n == 0) return;
     icat(n);
@@ -281,7 +281,7 @@ void checker::number_list() {
 
 void checker::checkmail() {
   scat(" AN ");
-  std::string w = getstr();
+  std::string_view w = getstr();
   if (findparam(w) < 0) w = getstr();
   int p = findparam(w);
   if (p == P_UNIT || p == P_FACTION) {
@@ -294,7 +294,7 @@ void checker::checkmail() {
     anerror("Empfaenger fehlt");
     return;
   }
-  checkstring(word, 400, true);
+  checkstring(word.view(), 400, true);
 }
 
 bool checker::wantsnet(std::string_view text) {
@@ -324,7 +324,7 @@ bool checker::netaddress(std::string_view text, std::string &address) {
 }
 
 void checker::checkaddr() {
-  std::string text = getstr();
+  std::string_view text = getstr();
   checkstring(text, 400, true);
   std::string address;
   if (wantsnet(text) && netaddress(text, address)) {
@@ -456,7 +456,7 @@ void checker::checkanorder(int k) {
       indent = 2;
       break;
     case K_FIND: {
-      std::string w = getstr();
+      std::string_view w = getstr();
       if (!isparam(w, P_ALL)) getafaction(w);
       break;
     }
@@ -474,7 +474,7 @@ void checker::checkanorder(int k) {
       isparam(getstr(), P_NOT);
       break;
     case K_STATUS: {
-      const std::string &w = getstr();
+      std::string_view w = getstr();
       if (!isparam(w, P_BEHIND)) isparam(w, P_NOT);
       break;
     }
@@ -512,7 +512,7 @@ void checker::checkanorder(int k) {
       long_order();
       break;
     case K_PASSWORD: {
-      std::string w = getstr();
+      std::string_view w = getstr();
       if (w.empty())
         awarning("Passwort geloescht");
       else
@@ -531,7 +531,7 @@ void checker::checkanorder(int k) {
       break;
     }
     case K_COLLECT: {
-      std::string w = getstr();
+      std::string_view w = getstr();
       if (isparam(w, P_ALL) || isparam(w, P_LOOT)) break;
       int n = atoi16(w);
       if (n > 0) {

@@ -41,7 +41,6 @@ checker::checker() {
   out.other = &err;
   err.other = &out;
   order_buf.reserve(1024);
-  word.reserve(512);
   checked_buf.reserve(1024);
   message_buf.reserve(1024);
 }
@@ -50,7 +49,7 @@ int checker::readafaction() {
   int n = geti();
   if (n != 0) {
     icat(n);
-    const std::string &password = getstr();
+    std::string_view password = getstr();
     if (password.empty()) awarning("Kein Passwort");
     qcat(password);
   } else {

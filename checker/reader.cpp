@@ -98,12 +98,28 @@ bool checker::get_order() {
     int c = *p++;
     switch (classes.of[c]) {
       case C_PLAIN: {
-        // A run of plain bytes is copied at once, up to the order's limit.
+        // A run of plain bytes and blanks is read at once, up to the order's
+        // limit: a plain byte is kept, of a row of blanks one is kept.
         const std::size_t room = MAXORDER - len;
-        const unsigned char *stop = e - p >= static_cast<std::ptrdiff_t>(room) ? p - 1 + room : e;
         char *to = buf + len;
+        char *const full = to + room;
+        const char blank = quote ? '_' : ' ';
         *to++ = static_cast<char>(c);
-        while (p < stop && classes.of[*p] == C_PLAIN) *to++ = static_cast<char>(*p++);
+        bool white = false;
+        while (p < e && to < full) {
+          const unsigned char b = *p;
+          const unsigned char k = classes.of[b];
+          if (k == C_PLAIN) {
+            *to++ = static_cast<char>(b);
+            white = false;
+          } else if (k == C_WHITE) {
+            if (!white) *to++ = blank;
+            white = true;
+          } else {
+            break;
+          }
+          ++p;
+        }
         const std::size_t n = static_cast<std::size_t>(to - (buf + len));
         len += n;
         kept += n;
@@ -181,12 +197,12 @@ done:
   return true;
 }
 
-const std::string &checker::igetstr(std::size_t start) {
+std::string_view checker::igetstr(std::size_t start) {
   cursor = start;
   return getstr();
 }
 
-const std::string &checker::getstr() {
+std::string_view checker::getstr() {
   const std::size_t n = order_buf.size();
   const char *s = order_buf.data();
   while (cursor < n && s[cursor] == ' ') ++cursor;
@@ -196,12 +212,23 @@ const std::string &checker::getstr() {
   const std::size_t length =
       blank ? static_cast<std::size_t>(static_cast<const char *>(blank) - (s + start)) : limit;
   if (!order_underscore || !std::memchr(s + start, '_', length)) {  // the word as it stands
-    word.assign(s + start, length);
+    std::memcpy(word.chars, s + start, length);
+    word.len = length;
     cursor = start + length;
-    return word;
+    return word.view();
   }
-  // '_' is a blank, except right after a '\', which then becomes the '_'.
-  char buf[MAXWORD];
+  if (!std::memchr(s + start, '\\', length)) {
+    // Without a backslash every '_' is a blank, one for one.
+    std::memcpy(word.chars, s + start, length);
+    word.len = length;
+    cursor = start + length;
+    for (char *u = word.chars, *end = u + length;
+         (u = static_cast<char *>(std::memchr(u, '_', static_cast<std::size_t>(end - u))));)
+      *u++ = ' ';
+    return word.view();
+  }
+  // '_' is a blank, except right after a backslash, which then becomes the '_'.
+  char *buf = word.chars;
   std::size_t len = 0;
   while (cursor < n && s[cursor] != ' ' && len < MAXWORD) {
     char c = s[cursor++];
@@ -214,8 +241,8 @@ const std::string &checker::getstr() {
       buf[len++] = c;
     }
   }
-  word.assign(buf, len);
-  return word;
+  word.len = len;
+  return word.view();
 }
 
 int checker::geti() { return atoip(getstr()); }
@@ -260,7 +287,7 @@ void checker::porder() {
   checked_buf.clear();
 }
 
-void checker::checkstring(std::string text, int limit, bool required) {
+void checker::checkstring(std::string_view text, int limit, bool required) {
   if (text.size() > static_cast<std::size_t>(limit)) {
     message_buf = "Text zu lang (max. ";
     message_buf += std::to_string(limit);
@@ -268,14 +295,16 @@ void checker::checkstring(std::string text, int limit, bool required) {
     awarning(message_buf);
   }
   if (text.empty() && required) anerror("Text fehlt");
-  if (!text.empty() || required) {
-    if (!echo_it) return;
+  if ((!text.empty() || required) && echo_it) {
     scat(" \"");
     if (text.size() + checked_buf.size() > WRAPWIDTH) {
       scat("\n");
-      wrap(text);
+      std::string broken(text);
+      wrap(broken);
+      scat(broken);
+    } else {
+      scat(text);
     }
-    scat(text);
     scat("\"");
   }
 }
