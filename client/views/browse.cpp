@@ -33,7 +33,9 @@ std::string Browse_List(THMListe* list, std::string_view title, std::string_view
     list->Go(i);
     return line->Str();
   };
-  Pick_Area(3, t - 1, 77, t + h, "");
+  // The picker's rectangle (3, t - 1)-(77, t + h) holds the h rows of the
+  // list between its two scroll rows, which a click scrolls by.
+  Pick_Area(3, t, 77, t + h - 1, "");
   const int chosen = Pick_List(text, 1, count, 1);
   std::string result = chosen > 0 ? text(chosen) : std::string();
   Close_Window();

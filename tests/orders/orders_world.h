@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -135,8 +136,11 @@ class World_Test : public ::testing::Test {
     std::ofstream out(p, std::ios::binary);
     out << bytes;
   }
+  // A file of tests/orders/ (the source tree comes from the test's
+  // environment).
   static std::string Fixture(std::string_view name) {
-    return Read_File(std::filesystem::path(QUARN_TESTS_DIR) / name);
+    const char* src = std::getenv("QUARN_SOURCE_DIR");
+    return Read_File(std::filesystem::path(src ? src : ".") / "tests" / "orders" / name);
   }
 
   // The screen as the toolkit holds it, a rectangle as UTF-8 rows.
