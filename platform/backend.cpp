@@ -49,22 +49,32 @@ void Headless_Backend::Present(const Cell* cells, int rows, int cur_col, int cur
 }
 
 bool Headless_Backend::Poll(Raw_Event& ev, int timeout_ms) {
-  if (next_ >= queue_.size()) {
+  for (;;) {
+    if (next_ >= queue_.size()) {
+      if (timeout_ms >= 0) {
+        Delay_ms(timeout_ms);
+        return false;
+      }
+      throw Input_Exhausted{};
+    }
+    ev = queue_[next_++];
+    if (next_ == queue_.size()) {
+      queue_.clear();
+      next_ = 0;
+    }
+    if (ev.kind != Raw_Event::None) break;
+    // An idle mark: nothing arrives within a short wait.
     if (timeout_ms >= 0) {
       Delay_ms(timeout_ms);
       return false;
     }
-    throw Input_Exhausted{};
-  }
-  ev = queue_[next_++];
-  if (next_ == queue_.size()) {
-    queue_.clear();
-    next_ = 0;
   }
   if (ev.kind == Raw_Event::Mouse_Change) mouse_ = ev.mouse;
   if (ev.kind == Raw_Event::Key_Press) ev.key.shift |= static_cast<uint8_t>(shift_ & 0xF0);
   return true;
 }
+
+void Headless_Backend::Push_Idle() { queue_.push_back(Raw_Event{}); }
 
 void Headless_Backend::Set_Lock_Flags(uint8_t flags) {
   shift_ = static_cast<uint8_t>((shift_ & 0x0F) | (flags & 0xF0));

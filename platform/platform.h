@@ -168,6 +168,10 @@ class Headless_Backend : public Backend {
   // Press and release of a button at a cell.
   void Push_Click(int col, int row, uint8_t button = Button_Left);
   void Push_Event(const Raw_Event& ev) { queue_.push_back(ev); }
+  // Time passes before the next event: a poll that does not wait finds
+  // nothing here (so type-ahead checks and flushes stop), a waiting poll
+  // goes on to the next event.
+  void Push_Idle();
   // Idle polls (timeout 0) answered with "nothing" before the next event is
   // handed out; lets a test model time passing while a screen polls.
   size_t Pending() const { return queue_.size() - next_; }

@@ -1,7 +1,45 @@
+#include <cstdio>
+#include <exception>
+#include <new>
+
 #include "client/shell/cmdline.h"
+#include "client/shell/startup.h"
+#include "platform/platform.h"
+#include "platform/terminal.h"
 
 int main(int argc, char** argv) {
   Set_Command_Line(argc, argv);
+  // "/?", "/KDL?", --help and --version print their text without touching
+  // the screen.
   if (auto code = Early_Exit_Request()) return *code;
-  return 0;
+
+  try {
+    platform::Install_Backend(platform::Make_Terminal_Backend(platform::Terminal_Options{}));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "quarn: %s\n", e.what());
+    return 1;
+  }
+
+  int code = 0;
+  bool normal_end = false;
+  try {
+    code = Quarn_Main(Command_Line.params);
+    normal_end = true;
+  } catch (const platform::Program_Exit& e) {
+    code = e.code;
+  } catch (const std::bad_alloc&) {
+    code = 203;  // heap overflow, as the run-time numbered it
+  } catch (const std::exception& e) {
+    Exit_Handler();
+    platform::Remove_Backend();
+    std::fprintf(stderr, "quarn: %s\n", e.what());
+    return 255;
+  }
+  Exit_Handler();
+  platform::Remove_Backend();
+  if (normal_end) {
+    std::string text = Version_Text(false);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+  }
+  return code;
 }

@@ -1,0 +1,212 @@
+#include "client/shell/startup.h"
+
+#include <cerrno>
+#include <random>
+
+#include "client/orders/ordersfile.h"
+#include "client/report/reader.h"
+#include "client/settings/config.h"
+#include "client/shell/cmdline.h"
+#include "client/shell/mainscreen.h"
+#include "client/store/loading.h"
+#include "client/store/mapfile.h"
+#include "client/store/regionindex.h"
+#include "client/store/world.h"
+#include "client/views/map.h"
+#include "platform/cp437.h"
+#include "platform/doserror.h"
+#include "toolkit/toolkit.h"
+
+TShell Shell;
+
+void Trace(std::string_view line) {
+  if (!Shell.trace) return;
+  std::fwrite(line.data(), 1, line.size(), Shell.trace);
+  std::fputs("\r\n", Shell.trace);
+  std::fflush(Shell.trace);
+}
+
+namespace {
+
+void Open_Trace() {
+  Shell.debug = true;
+  Shell.trace = std::fopen("debug.txt", "wb");
+  if (!Shell.trace) File_Error(platform::Dos_Error(errno), "cannot open debug.txt");
+}
+
+// The title splash: slides from row 24 up to row 2, one row every 14 ms.
+void Title_Splash() {
+  Open_Splash(57, 4, "", "");
+  Set_Splash_Center(true);
+  Splash_Line(3, 2, "QUARN - Atlantis-Client  V2.02s"_cp);
+  Splash_Line(3, 3, "geschrieben von den QUARN-Entwicklern"_cp);
+  Set_Splash_Center(false);
+  Show_Splash(12, 24, 1);
+  for (int row = 23; row >= 2; --row) {
+    Pause_ms(14);
+    Move_Splash(12, row);
+  }
+}
+
+// The notice screen of start-up step 10; waits for a key or a click, then
+// removes the splash windows.
+void Notice_Screen() {
+  Push_Splash();
+  Open_Splash(57, 41, "Hinweis"_cp, "Weiter mit jeder Taste"_cp);
+  static const char* const lines[] = {
+      "QUARN ist ein Client für die deutsche Ausgabe",
+      "des Postspiels Atlantis.",
+      "",
+      "Das Programm darf frei weitergegeben werden,",
+      "solange es unverändert und vollständig bleibt",
+      "und dafür kein Geld verlangt wird.",
+      "",
+      "Geschrieben von den QUARN-Entwicklern.",
+      "",
+      "Haftungsausschluss:",
+      "Das Programm wird ohne jede Gewähr geliefert.",
+      "Für Schäden an Daten, Befehlen oder Spielständen",
+      "übernehmen die Autoren keine Haftung.",
+      "Bitte vor dem Absenden jede Befehlsdatei prüfen.",
+      "",
+      "Hinweis:",
+      "Diese Fassung wird nicht mehr weiterentwickelt.",
+      "",
+      "Tastenhilfe im Kartenmodus mit F1.",
+  };
+  int row = 5;
+  for (const char* line : lines) Splash_Line(4, row++, cp437::From_Utf8(line));
+  Explode_Clear();
+  explode_set(1, 40, 26, 41, 27, 12, 7, 68, 47);
+  Explode_Run();
+  Explode_Clear();
+  Show_Splash(12, 7, 1);
+  PushMouse();
+  AddArea(1, 1, 80, Screen_Rows(), 1, 2 + 4 + 8 + 16);
+  ActivateAreas();
+  TEvent ev;
+  WaitEvent(ev);
+  PopMouse();
+  Close_Splash();
+  Pop_Splash();
+  // The title splash was kept on the splash stack; it goes as well.
+  Close_Splash();
+}
+
+void Quit_Cycle() {
+  for (;;) {
+    Main_Screen.leave = false;
+    Main_Loop();
+    write_commands();
+    Goto_Region(Map_View.cursor_x, Map_View.cursor_y);
+    Shell.quit_answer = INFO("Beenden ?"_cp, Info_No_Yes);
+    if (Shell.quit_answer == 'J') return;
+  }
+}
+
+void Shutdown() {
+  Trace("");
+  Trace("shutdown (config, map, comments)");
+  write_config();
+  Save_Map();
+  Shell.saved = true;
+  std::random_device rd;
+  int effect = static_cast<int>(rd() % 7);
+  Closing_Effect(effect <= 3 ? effect : -1);
+}
+
+}  // namespace
+
+int Quarn_Main(const std::vector<std::string>& params) {
+  Shell = TShell{};
+  Set_Command_Line(params);
+
+  // 1. and 2.: what the command line asks for before anything else.
+  if (auto code = Early_Exit_Request()) return *code;
+
+  // 1. Module initialisations.
+  bool mono = Has_Switch("/Mono") || platform::Get_Env("COLOR") == "0";
+  if (Has_Switch("/Color")) mono = false;
+  Toolkit_Init(0, mono);
+  Choose_Color_Set(Has_Switch("/Mono"), Has_Switch("/Color"));
+  if (Has_Switch("/editcolor") && !Colors.mono) Color_Editor();
+
+  // 3. Set-up.
+  if (Has_Switch("/debug")) Open_Trace();
+  Explode.enabled = !Has_Switch("/noexplode");
+  Set_Output_Window(1, 1, platform::Screen_Columns, Screen_Rows());
+  Map_View_Init(false);
+  // Fresh module state, so that a run never sees what an earlier one left.
+  World = TWorld{};
+  Settings = TSettings{};
+  Loading = TLoading{};
+  Index_Clear();
+  Orders_Init();
+  Main_Screen = TMain_Screen{};
+  Main_Hooks_Init();
+  World.Mark_All = Has_Switch("/MarkAll");
+  Create_World_Lists();
+
+  // 4. Configuration.
+  Trace("read config (Input)");
+  read_config();
+
+  // 5. Title.
+  Title_Splash();
+
+  // 6. The orders file named on the command line.
+  if (auto c = Switch_Value("/C:")) Settings.orders_name = *c;
+
+  // 7. Map, report, orders and comments behind the loading window.
+  Open_Loading_Window();
+  Trace("read map (Input)");
+  Load_Map();
+  Trace("read data file (Input)");
+  TReport_Request request;
+  request.r_switch = Switch_Value("/R:");
+  request.plain = Plain_Parameter();
+  Read_Report(request);
+  Trace("read commands (Input)");
+  read_commands();
+  Trace("read comments (Input)");
+  Close_Loading_Window();
+
+  // 8. Edit window, map import and boundaries.
+  if (Has_Switch("/BigEdit")) Settings.edit_window = 34;
+  if (Has_Switch("/NoBoundary")) {
+    Map_View.min_x = Map_View.min_y = -999;
+    Map_View.max_x = Map_View.max_y = 999;
+  }
+
+  // 9. The peasant history moves on when the report is of a newer turn.
+  Trace("peasants (Calc)");
+  Rotate_Peasant_History();
+
+  // 10. Notice screen.
+  Notice_Screen();
+
+  // 11. The configuration keeps "/R:" and "/C:" names.
+  write_config();
+
+  // 12.
+  Trace("initial screen");
+
+  // 13. The main screen, centred on the configured centre or the start region.
+  int16_t cx, cy;
+  Initial_Centre(Settings.centre_x, Settings.centre_y, cx, cy);
+  Build_Main_Screen(cx, cy);
+
+  // 14.
+  Trace("begin main-loop");
+  Quit_Cycle();
+  Shutdown();
+  return 0;
+}
+
+void Exit_Handler() {
+  if (Shell.trace) {
+    std::fclose(Shell.trace);
+    Shell.trace = nullptr;
+  }
+  Dispose_World_Lists();
+}

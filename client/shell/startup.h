@@ -1,0 +1,32 @@
+// The client's main program around the main loop: start-up, the quit cycle
+// and the shutdown, the trace file of "/debug" and the exit handler that
+// disposes the world lists however the program ends.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct TShell {
+  bool debug = false;
+  std::FILE* trace = nullptr;  // "debug.txt" while "/debug" is given
+  // The last quit question's answer.
+  char quit_answer = 0;
+  // Whether the shutdown was reached (configuration, map and comments saved).
+  bool saved = false;
+};
+
+extern TShell Shell;
+
+// Writes one trace line to "debug.txt" when "/debug" is given.
+void Trace(std::string_view line);
+
+// Runs the client on the given parameters with the backend that is installed
+// (the terminal in main, the headless screen in tests).  Returns the exit
+// code of a normal end; every other end throws platform::Program_Exit.
+int Quarn_Main(const std::vector<std::string>& params);
+
+// Runs however the program ends: closes "debug.txt" and disposes the world
+// lists (which deletes any swap files); safe to call more than once.
+void Exit_Handler();

@@ -1,0 +1,168 @@
+// Whole runs of the client on the headless screen: start-up, the quit cycle
+// and the shutdown, with the files they leave behind.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "client/shell/startup.h"
+#include "client/store/world.h"
+#include "platform/cp437.h"
+#include "platform/keys.h"
+#include "platform/platform.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Read_File(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("quarn_startup_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    old_ = fs::current_path();
+    fs::current_path(dir_);
+    // No checker along PATH, so the first start records none.
+    old_path_ = platform::Get_Env("PATH");
+    ::setenv("PATH", "/nonexistent", 1);
+    platform::Use_Manual_Clock(true);
+    auto b = std::make_unique<platform::Headless_Backend>();
+    screen_ = b.get();
+    platform::Install_Backend(std::move(b));
+  }
+  void TearDown() override {
+    Exit_Handler();
+    platform::Remove_Backend();
+    platform::Use_Manual_Clock(false);
+    ::setenv("PATH", old_path_.c_str(), 1);
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+  }
+  // The demo report in the working directory.  At the first start the
+  // configuration reports that no checker was found; that box takes a key.
+  void Copy_Demo_Report() {
+    fs::copy_file(fs::path(std::getenv("QUARN_SOURCE_DIR")) / "examples/demo/REPORT.TXT", dir_ / "REPORT.TXT");
+    Type(' ');
+  }
+  // A key typed after the screen before it has come up (not type-ahead).
+  void Type(uint8_t ch) {
+    screen_->Push_Idle();
+    screen_->Push_Key(ch);
+  }
+  // Runs the client; the exit code of a normal end or of Program_Exit.
+  int Run(const std::vector<std::string>& params) {
+    try {
+      return Quarn_Main(params);
+    } catch (const platform::Program_Exit& e) {
+      if (e.code != 0) ADD_FAILURE() << "ended with " << e.code << ":\n" << screen_->Text(1, 1, 80, 50);
+      return e.code;
+    } catch (const platform::Input_Exhausted&) {
+      ADD_FAILURE() << "waits for more input:\n" << screen_->Text(1, 1, 80, 50);
+      return -1;
+    }
+  }
+
+  fs::path dir_, old_;
+  std::string old_path_;
+  platform::Headless_Backend* screen_ = nullptr;
+};
+
+TEST_F(StartupTest, StartAndQuitWritesConfigurationMapAndOrders) {
+  Copy_Demo_Report();
+  Type(' ');                  // notice screen
+  Type(platform::C_ESC);      // leave the main loop
+  Type('J');                  // "Beenden ?"
+  EXPECT_EQ(Run({"/noexplode"}), 0);
+  EXPECT_TRUE(fs::exists(dir_ / "QUARN.CFG"));
+  EXPECT_TRUE(fs::exists(dir_ / "QUARN1.DAT"));
+  ASSERT_TRUE(fs::exists(dir_ / "BEFEHLE.TXT"));
+  EXPECT_EQ(fs::file_size(dir_ / "QUARN1.DAT") % 100, 0u);
+  EXPECT_GT(fs::file_size(dir_ / "QUARN1.DAT"), 0u);
+  std::string orders = Read_File(dir_ / "BEFEHLE.TXT");
+  EXPECT_EQ(orders.rfind("PARTEI 42", 0), 0u) << orders.substr(0, 40);
+  EXPECT_TRUE(Shell.saved);
+}
+
+TEST_F(StartupTest, AnsweringNoRunsTheMainLoopAndTheQuestionAgain) {
+  Copy_Demo_Report();
+  Type(' ');
+  Type(platform::C_ESC);
+  Type('N');  // back to the map
+  Type(platform::C_ESC);
+  Type('J');
+  EXPECT_EQ(Run({"/noexplode"}), 0);
+  EXPECT_EQ(Shell.quit_answer, 'J');
+  EXPECT_EQ(screen_->Pending(), 0u);
+  EXPECT_TRUE(Shell.saved);
+}
+
+TEST_F(StartupTest, OrdersFileExistsAfterNoEvenWhenTheRunEndsWithoutSaving) {
+  Copy_Demo_Report();
+  Type(' ');
+  Type(platform::C_ESC);
+  Type('N');
+  // The input ends in the main loop: the run stops there, like a fatal end.
+  EXPECT_THROW(Quarn_Main({"/noexplode"}), platform::Input_Exhausted);
+  EXPECT_TRUE(fs::exists(dir_ / "BEFEHLE.TXT"));
+  EXPECT_FALSE(fs::exists(dir_ / "QUARN1.DAT"));
+  EXPECT_FALSE(Shell.saved);
+}
+
+TEST_F(StartupTest, MissingReportEndsAfterItsBoxWithNothingSaved) {
+  Type(' ');
+  Type(' ');
+  Type(' ');
+  int code = Run({"/noexplode", "/debug"});
+  EXPECT_EQ(code, 0);
+  EXPECT_FALSE(fs::exists(dir_ / "QUARN.CFG"));
+  EXPECT_FALSE(fs::exists(dir_ / "QUARN1.DAT"));
+  EXPECT_FALSE(fs::exists(dir_ / "BEFEHLE.TXT"));
+  EXPECT_FALSE(Shell.saved);
+  Exit_Handler();
+  EXPECT_EQ(Read_File(dir_ / "debug.txt"),
+            "read config (Input)\r\nread map (Input)\r\nread data file (Input)\r\n");
+}
+
+TEST_F(StartupTest, DebugTraceHasOneLinePerStage) {
+  Copy_Demo_Report();
+  Type(' ');
+  Type(platform::C_ESC);
+  Type('J');
+  ASSERT_EQ(Run({"/debug", "/noexplode"}), 0);
+  Exit_Handler();
+  EXPECT_EQ(Read_File(dir_ / "debug.txt"),
+            "read config (Input)\r\n"
+            "read map (Input)\r\n"
+            "read data file (Input)\r\n"
+            "read commands (Input)\r\n"
+            "read comments (Input)\r\n"
+            "peasants (Calc)\r\n"
+            "initial screen\r\n"
+            "begin main-loop\r\n"
+            "\r\n"
+            "shutdown (config, map, comments)\r\n");
+}
+
+TEST_F(StartupTest, MainScreenShowsTheMapTitleOfTheReportsTurn) {
+  Copy_Demo_Report();
+  Type(' ');
+  Type(platform::C_ESC);
+  // Stop at the quit question and look at the screen behind it.
+  EXPECT_THROW(Quarn_Main({"/noexplode"}), platform::Input_Exhausted);
+  // Turn 25: month 1 of year 3.
+  std::string title = cp437::From_Utf8(screen_->Text(1, 1, 80, 12));
+  EXPECT_NE(title.find("Karte von Atlantis im Januar des Jahres 3"), std::string::npos);
+}
+
+}  // namespace
