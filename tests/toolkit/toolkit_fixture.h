@@ -15,7 +15,7 @@
 #include "toolkit/toolkit.h"
 
 class Toolkit_Test : public ::testing::Test {
- protected:
+ public:
   platform::Headless_Backend* hb = nullptr;
 
   void SetUp() override {

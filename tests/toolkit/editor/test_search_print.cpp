@@ -201,8 +201,9 @@ TEST_F(Editor_Test, Printer_Settings_Box_Shows_The_Fields) {
   b->Push_Ext(89);
   EXPECT_FALSE(Run("P.TXT"));
   EXPECT_TRUE(Shows("Druckerparameter"));
-  EXPECT_TRUE(Shows("LPT Drucker-Schnittstelle: 1"));
-  EXPECT_TRUE(Shows("Oberkante (Linien).......: 6"));
+  // numbers right-aligned in their two-digit fields
+  EXPECT_TRUE(Shows("LPT Drucker-Schnittstelle:  1"));
+  EXPECT_TRUE(Shows("Oberkante (Linien).......:  6"));
   EXPECT_TRUE(Shows("Linker Rand (Zeichen)....: 10"));
   EXPECT_TRUE(Shows("Zeilen pro Seite.........: 54"));
 }
