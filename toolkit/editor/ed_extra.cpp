@@ -8,6 +8,8 @@
 
 #include "platform/cp437.h"
 #include "toolkit/editor/ed_internal.h"
+#include "toolkit/boxes.h"
+#include "toolkit/forms.h"
 #include "toolkit/screen.h"
 
 namespace fs = std::filesystem;
@@ -253,90 +255,42 @@ void Print_Text(bool block) {
   Close_Box();
 }
 
-// A small box of number fields; false when left with ESC.
-static bool Number_Form(const std::string& title, const std::vector<std::string>& prompts, std::vector<int>& values,
-                        const std::vector<std::pair<int, int>>& ranges) {
-  int w = 0;
-  for (auto& p : prompts) w = std::max(w, static_cast<int>(p.size()) + 4);
-  int h = static_cast<int>(prompts.size()) + 4;
-  int x1 = 41 - (w + 4) / 2, y1 = (Screen_Rows() - h) / 2 + 1, x2 = x1 + w + 3, y2 = y1 + h - 1;
-  std::vector<platform::Cell> under = Scr.cells;
-  uint8_t a = Color(5);
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) Put_Char(x, y, ' ', a);
-  for (int x = x1; x <= x2; ++x) {
-    Put_Char(x, y1, 0xCD, a);
-    Put_Char(x, y2, 0xCD, a);
-  }
-  for (int y = y1; y <= y2; ++y) {
-    Put_Char(x1, y, 0xBA, a);
-    Put_Char(x2, y, 0xBA, a);
-  }
-  Say_Attr(x1 + (x2 - x1 + 1 - static_cast<int>(title.size())) / 2, y1 + 1, title, a);
-  std::vector<std::string> text;
-  for (int v : values) text.push_back(std::to_string(v));
-  size_t f = 0;
-  bool fresh = true, ok = false;
-  for (;;) {
-    for (size_t i = 0; i < prompts.size(); ++i) {
-      Say_Attr(x1 + 2, y1 + 3 + static_cast<int>(i), prompts[i], a);
-      std::string t = text[i];
-      t.resize(2, ' ');
-      Say_Attr(x1 + 2 + static_cast<int>(prompts[i].size()), y1 + 3 + static_cast<int>(i), t, Color(6));
-    }
-    Set_Cursor(x1 + 2 + static_cast<int>(prompts[f].size() + std::min<size_t>(text[f].size(), 1)),
-               y1 + 3 + static_cast<int>(f));
-    TEvent ev = Read_Event();
-    if (ev.kind == TEvent::Mouse) {
-      if (ev.mask & 16) break;
-      continue;
-    }
-    auto valid = [&](size_t i) {
-      long v = Number(text[i]);
-      return v >= ranges[i].first && v <= ranges[i].second;
-    };
-    if (ev.ch == 27) break;
-    if (ev.ch >= '0' && ev.ch <= '9') {
-      if (fresh) text[f].clear();
-      if (text[f].size() < 2) text[f] += static_cast<char>(ev.ch);
-      fresh = false;
-      continue;
-    }
-    if (ev.ch == 8) {
-      if (!text[f].empty()) text[f].pop_back();
-      fresh = false;
-      continue;
-    }
-    bool up = (ev.ch == 0 && (ev.scan == 72 || ev.scan == 15)) || ev.ch == 5;
-    bool down = (ev.ch == 0 && ev.scan == 80) || ev.ch == 24 || ev.ch == 9 || ev.ch == 13;
-    bool finish = ev.ch == 23 || (ev.ch == 0 && (ev.scan == 117 || ev.scan == 81));
-    if (!up && !down && !finish) continue;
-    if (!valid(f)) {
-      Beep();
-      continue;
-    }
-    fresh = true;
-    if (finish || (down && f + 1 == prompts.size())) {
-      ok = true;
-      break;
-    }
-    if (up && f > 0) --f;
-    if (down) ++f;
-  }
-  Scr.cells = under;
-  if (ok)
-    for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<int>(Number(text[i]));
-  return ok;
-}
-
 void Printer_Settings() {
   if (!E) return;
   auto& c = Editor_Config;
-  std::vector<int> v{c.lpt, c.top_margin, c.left_margin, c.page_lines};
-  if (Number_Form("Druckerparameter",
-                  {"LPT Drucker-Schnittstelle: ", "Oberkante (Linien).......: ", "Linker Rand (Zeichen)....: ",
-                   "Zeilen pro Seite.........: "},
-                  v, {{1, 3}, {0, 99}, {0, 99}, {1, 99}})) {
+  const char* prompts[4] = {"LPT Drucker-Schnittstelle: ", "Oberkante (Linien).......: ",
+                            "Linker Rand (Zeichen)....: ", "Zeilen pro Seite.........: "};
+  const char* low[4] = {"1", "0", "0", "1"};
+  const char* high[4] = {"3", "99", "99", "99"};
+  std::string text = "Druckerparameter;";
+  for (auto p : prompts) text += ";" + std::string(p) + "  ";
+  text += "CENTERTEXT";
+  int rows = Screen_Rows();
+  int saved_row = Boxes.message_row;
+  Boxes.message_row = (rows - 8) / 2 + 1;
+  int y1 = Boxes.message_row;
+  Message_Box(text, std::string(1, '\1'));
+  Boxes.message_row = saved_row;
+  int w = static_cast<int>(std::string(prompts[0]).size()) + 2 + 4;
+  int x1 = std::max(1, 41 - w / 2);
+  uint8_t v[4] = {static_cast<uint8_t>(c.lpt), static_cast<uint8_t>(c.top_margin),
+                  static_cast<uint8_t>(c.left_margin), static_cast<uint8_t>(c.page_lines)};
+  int wx1 = Scr.win_x1, wy1 = Scr.win_y1, wx2 = Scr.win_x2, wy2 = Scr.win_y2;
+  Set_Output_Window(1, 1, platform::Screen_Columns, rows);
+  bool esc = Forms.escape_allowed;
+  Forms.escape_allowed = true;
+  ReadGets();
+  for (int i = 0; i < 4; ++i) {
+    SayGet(x1 + 2, y1 + 3 + i, prompts[i], &v[i], 2, 2);
+    SetRange(low[i], high[i]);
+    ClearOnType();
+  }
+  int code = ReadFields();
+  CloseGets();
+  Forms.escape_allowed = esc;
+  Set_Output_Window(wx1, wy1, wx2, wy2);
+  Close_Message_Box();
+  if (code <= 0) {
     c.lpt = v[0];
     c.top_margin = v[1];
     c.left_margin = v[2];
