@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace orakel {
@@ -111,11 +110,12 @@ struct wordbuf {
   operator std::string_view() const { return view(); }
 };
 
-// A stored copy of an order line, taken from cmalloc.
+// A stored copy of an order line, in memory taken from cmalloc; the copies
+// of a party block are released together with its records.
 struct textcopy {
-  std::unique_ptr<char[]> p;
+  const char *p = nullptr;
   std::size_t n = 0;
-  std::string_view view() const { return {p.get(), n}; }
+  std::string_view view() const { return {p, n}; }
 };
 
 // One unit seen in the current party block.
@@ -220,7 +220,7 @@ class checker {
   void anerror(std::string_view message);
   void awarning(std::string_view message);
   static void limit_string(std::string &text);
-  textcopy cmalloc(std::size_t size);
+  char *cmalloc(std::size_t size);
   void usage(outstream &to, const std::string &program);
 
   // --- order checks ---
@@ -246,7 +246,15 @@ class checker {
 
   // --- unit bookkeeping ---
   std::vector<unit> units;  // oldest first; the list is walked newest first
-  std::unordered_map<std::uint32_t, int> unit_index;
+  // Records by (number, TEMP flag): the index of a record, valid while its
+  // stamp is the current block's.
+  std::vector<int> unit_slot;
+  std::vector<std::uint32_t> unit_stamp;
+  std::uint32_t block_stamp = 1;
+  // Blocks of memory handed out by cmalloc, released by free_units.
+  std::vector<std::unique_ptr<char[]>> memory_blocks;
+  char *block_next = nullptr;
+  std::size_t block_left = 0;
   int order_unit = NO_UNIT;
   std::vector<int> mother_units;  // mothers of the open TEMP units, innermost last
   int referenced_unit = NO_UNIT;

@@ -85,16 +85,31 @@ void checker::awarning(std::string_view message) {
   warning(message, line_no, order_buf);
 }
 
-textcopy checker::cmalloc(std::size_t size) {
+// Memory for copies of orders, taken in large blocks; all are released by
+// free_units at the end of a party block.
+char *checker::cmalloc(std::size_t size) {
+  constexpr std::size_t BLOCKSIZE = 1 << 16;
   if (size == 0) size = 1;
-  textcopy t;
-  if (size <= memory_limit - memory_used) t.p.reset(new (std::nothrow) char[size]);
-  if (!t.p) {
+  if (size > memory_limit - memory_used) {
     out.put("Kein freier Speicher mehr.\n");
     throw checker_exit{1};
   }
+  if (size > block_left) {
+    const std::size_t get = size > BLOCKSIZE ? size : BLOCKSIZE;
+    char *block = new (std::nothrow) char[get];
+    if (!block) {
+      out.put("Kein freier Speicher mehr.\n");
+      throw checker_exit{1};
+    }
+    memory_blocks.emplace_back(block);
+    block_next = block;
+    block_left = get;
+  }
+  char *p = block_next;
+  block_next += size;
+  block_left -= size;
   memory_used += size;
-  return t;
+  return p;
 }
 
 void checker::usage(outstream &to, const std::string &program) {

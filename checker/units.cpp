@@ -1,5 +1,6 @@
 // Bookkeeping of the units of one party block: repeated units, long orders,
 // deliveries, and the TEMP units with their silver and persons.
+#include <algorithm>
 #include <cstring>
 
 #include "checker/orakel.h"
@@ -29,25 +30,31 @@ void cap_message(std::string &s) {
 }  // namespace
 
 textcopy checker::copy_order() {
-  textcopy t = cmalloc(order_buf.size() + 1);
-  if (!order_buf.empty()) std::memcpy(t.p.get(), order_buf.data(), order_buf.size());
-  t.p[order_buf.size()] = 0;
-  t.n = order_buf.size();
-  return t;
+  char *p = cmalloc(order_buf.size() + 1);
+  if (!order_buf.empty()) std::memcpy(p, order_buf.data(), order_buf.size());
+  p[order_buf.size()] = 0;
+  return {p, order_buf.size()};
 }
 
 int checker::find_unit(int no, bool temp) const {
-  auto it = unit_index.find(unit_key(no, temp));
-  return it == unit_index.end() ? NO_UNIT : it->second;
+  const std::uint32_t key = unit_key(no, temp);
+  if (key >= unit_stamp.size() || unit_stamp[key] != block_stamp) return NO_UNIT;
+  return unit_slot[key];
 }
 
 int checker::new_unit(int no, bool temp) {
   unit u;
   u.no = no;
   u.temp = temp;
-  units.push_back(std::move(u));
-  int index = static_cast<int>(units.size()) - 1;
-  unit_index[unit_key(no, temp)] = index;
+  units.push_back(u);
+  const int index = static_cast<int>(units.size()) - 1;
+  if (unit_stamp.empty()) {
+    unit_stamp.assign(0x20000, 0);
+    unit_slot.assign(0x20000, NO_UNIT);
+  }
+  const std::uint32_t key = unit_key(no, temp);
+  unit_stamp[key] = block_stamp;
+  unit_slot[key] = index;
   return index;
 }
 
@@ -210,7 +217,14 @@ void checker::check_units() {
 
 void checker::free_units() {
   units.clear();
-  unit_index.clear();
+  ++block_stamp;  // forgets every record of the block without touching the table
+  if (block_stamp == 0) {
+    std::fill(unit_stamp.begin(), unit_stamp.end(), 0);
+    block_stamp = 1;
+  }
+  memory_blocks.clear();
+  block_next = nullptr;
+  block_left = 0;
   order_unit = NO_UNIT;
   mother_units.clear();
   referenced_unit = NO_UNIT;
