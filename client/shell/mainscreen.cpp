@@ -217,6 +217,7 @@ void Initial_Centre(int16_t cfg_x, int16_t cfg_y, int16_t& x, int16_t& y) {
 void Main_Hooks_Init() {
   Main_Hooks = TMain_Hooks{};
   auto& h = Main_Hooks;
+  h.wired = true;
   Map_Hooks.register_areas = Menu_Bar;
   Map_Hooks.panel = Show_Region_Panel;
   Map_Hooks.find_unit = Find_Unit_Position;
@@ -253,6 +254,7 @@ void Menu_Bar() {
 }
 
 void Build_Main_Screen(int16_t centre_x, int16_t centre_y) {
+  if (!Main_Hooks.wired) Main_Hooks_Init();
   Set_Text_Attr(Colors.Normal());
   Explode_From_To(28, 20, 29, 21, 3, 10, 58, 47);
   Open_Window(2, 8, 58, 48, Map_Title(World.Turn_Code), "");

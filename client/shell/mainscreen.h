@@ -66,6 +66,7 @@ const std::vector<TDispatch_Entry>& Dispatch_Table();
 // wired to its module by Main_Hooks_Init when that module exists; an empty
 // hook makes its key do nothing.
 struct TMain_Hooks {
+  bool wired = false;  // set by Main_Hooks_Init
   std::function<void()> region_panel;                 // Show_Region_Panel
   std::function<void(bool terrain_only)> region_form;  // Edit_Region
   std::function<void()> make_ocean;                   // Ctrl-O: queue "D", "~", Enter
@@ -97,7 +98,8 @@ struct TMain_Hooks {
 
 extern TMain_Hooks Main_Hooks;
 
-// Wires the hooks to the modules of the client that exist.
+// Wires the hooks to the modules of the client that exist (also the map's,
+// Map_Hooks).  Build_Main_Screen does it when it has not been done.
 void Main_Hooks_Init();
 
 struct TMain_Screen {
