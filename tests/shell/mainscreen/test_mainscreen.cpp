@@ -113,6 +113,9 @@ TEST_F(Main_Test, ScreenHasThreeWindowsAndTheButtons) {
   EXPECT_EQ(Map_View.anchor_x, 0);
   EXPECT_EQ(Map_View.left_x, -2);
   EXPECT_EQ(Cell_At(Cell_Screen_Col(0), Cell_Screen_Row(0) - 1).attr, Cursor_Attr);
+  // The grid in white on the map background, the cells' texts in black.
+  EXPECT_EQ(Cell_At(3, 11).attr, 0x3F);
+  EXPECT_EQ(Cell_At(Cell_Screen_Col(0), Cell_Screen_Row(0) + 2).attr, 0x30);
 }
 
 TEST_F(Main_Test, MenuBarAreasCoverTheCellInteriors) {
