@@ -143,6 +143,15 @@ TEST_F(Orders_File, AFailedWriteRemovesItsNoticeAndKeepsTheOldFile) {
   EXPECT_FALSE(std::filesystem::exists(Settings.orders_name));
 }
 
+TEST_F(Orders_File, ALongFileNameIsShortenedInTheMessage) {
+  // A message box wider than the screen would end the program; the name
+  // keeps its end instead.
+  Settings.orders_name = (dir / std::string(120, 'v') / "BEFEHLE.TXT").string();
+  Until_Wait(write_commands);
+  std::string s = Screen_Text();
+  EXPECT_NE(s.find("...vvvvvvvvvvvvvvvvvvvvvvvvv/BEFEHLE.TXT nicht scheibbar!"), std::string::npos) << s;
+}
+
 TEST_F(Orders_File, OddNumberOfQuotesIsWarnedAndTheFileStillWritten) {
   Region(1, 1, "Berg", 0x1E);
   Unit(true, 21, "Even", Orders_Edited, {"BENENNE EINHEIT \"Zwei\""});
