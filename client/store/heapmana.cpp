@@ -488,6 +488,26 @@ void THMListe::Free_Node(THM_Node* node) {
   ::operator delete(node);
 }
 
+// A node not yet linked: freed when the operation ends early (an error, or
+// the end of the program thrown from a swap request on the way).
+struct THMListe::Node_Holder {
+  THMListe& list;
+  THM_Node* node;
+  Node_Holder(THMListe& l, THM_Node* n) : list(l), node(n) {}
+  Node_Holder(const Node_Holder&) = delete;
+  Node_Holder& operator=(const Node_Holder&) = delete;
+  ~Node_Holder() { Free(); }
+  void Free() {
+    if (node) list.Free_Node(node);
+    node = nullptr;
+  }
+  THM_Node* Release() {
+    THM_Node* n = node;
+    node = nullptr;
+    return n;
+  }
+};
+
 void THMListe::Free_Window() {
   THM_Node* n = head_;
   while (n) {
@@ -634,26 +654,24 @@ void THMListe::Appende() {
     Fail(HM_Cannot_Append, "Appende");
     return;
   }
-  THM_Node* node = New_Node(buffer_, len);
-  if (!node) {
+  Node_Holder held(*this, New_Node(buffer_, len));
+  if (!held.node) {
     Fail(HM_Cannot_Append, "Appende");
     return;
   }
   while (Mem_Avail() < reserve_ + need && Swap_Request()) {
   }
   if (Mem_Avail() < reserve_ + need) {
-    Free_Node(node);
+    held.Free();
     Fail(HM_No_Heap_More, "Appende");
     return;
   }
   if (count_ > 0) {
     Mode_Guard guard(swap_mode_, 3);  // read forward from the last record
     Go_Node(count_);
-    if (error_) {
-      Free_Node(node);
-      return;
-    }
+    if (error_) return;
   }
+  THM_Node* node = held.Release();
   Link_Last(node);
   ++count_;
   ++win_last_;
@@ -683,19 +701,17 @@ void THMListe::Replace() {
     Fail(HM_No_Heap_More, "Replace");
     return;
   }
-  THM_Node* node = New_Node(buffer_, len);
-  if (!node) {
+  Node_Holder held(*this, New_Node(buffer_, len));
+  if (!held.node) {
     Fail(HM_No_Heap_More, "Replace");
     return;
   }
   if (swapped_) {
     Mode_Guard guard(swap_mode_, 2);
     Go_Node(current_);
-    if (error_) {
-      Free_Node(node);
-      return;
-    }
+    if (error_) return;
   }
+  THM_Node* node = held.Release();
   THM_Node* old = cur_;
   node->prev = old->prev;
   node->next = old->next;

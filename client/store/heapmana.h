@@ -218,6 +218,7 @@ class THMListe : public THMBasis {
   friend void HeapMana_Start();
   friend void HeapMana_Stop();
   struct Control_Tag {};
+  struct Node_Holder;
   THMListe(Control_Tag, void* buffer, uint16_t record_size);  // the control list
 
   void Load_Current();  // copies the current node into the buffer

@@ -268,6 +268,23 @@ TEST_F(Error_Test, InternalErrorsShowTheirMessageAndEndWith253) {
     u.reset();
   }
   {
+    SCOPED_TRACE("a swap file that cannot be made while another list appends");
+    ::setenv("LOKAL", "/nicht/vorhanden/", 1);
+    Budget_For(60);
+    auto& big = Unsorted(50);
+    TTest_Rec other_buf = Make_Rec(99);
+    THMListe other(THM_Kind::UR, &other_buf, sizeof other_buf);
+    int64_t held = Heap_Held();
+    EXPECT_EQ(Exit_Code([&] {
+                for (int i = 0; i < 20; ++i) other.Appende();
+              }),
+              253);
+    check({"Kann Datei /nicht/vorhanden/hm0.tmp nicht anlegen!"});
+    EXPECT_EQ(big.Count(), 50);  // nothing lost, nothing half-made
+    EXPECT_EQ(Heap_Held(), held + other.Count() * 40);
+    u.reset();
+  }
+  {
     SCOPED_TRACE("a list before the module started");
     HeapMana_Stop();
     EXPECT_EQ(Exit_Code([&] { THMListe l(THM_Kind::US, &buf, 32); }), 253);
