@@ -256,7 +256,7 @@ std::string Find_Checker() {
 
 void read_config() {
   Settings.edition = '*';
-  Settings.last_version = "0";
+  Settings.last_version.assign(1, '0');
   Settings.highest_turn = 0;
   std::string bytes;
   std::string path = platform::Find_File(Settings.file_name);

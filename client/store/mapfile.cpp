@@ -21,7 +21,9 @@ namespace {
 
 std::string Key_Part(int v) {
   if (v >= 0) return Zero_Pad(v, 7);
-  return "-" + Zero_Pad(-static_cast<int64_t>(v), 6);
+  std::string s = Zero_Pad(-static_cast<int64_t>(v), 6);
+  s.insert(s.begin(), '-');
+  return s;
 }
 
 // The file as it exists (also under another letter case), or the name to

@@ -8,23 +8,26 @@
 int64_t Read_Number(std::string_view text, bool* overflow) {
   if (overflow) *overflow = false;
   const char thousands = platform::Country_Settings().thousands_sep;
-  // Drop "$" and the thousands separator wherever they stand.
-  std::string s;
-  s.reserve(text.size());
-  for (char c : text)
-    if (c != '$' && c != thousands) s += c;
-  size_t i = 0;
-  while (i < s.size() && (s[i] == ' ' || s[i] == '+')) ++i;
+  // "$" and the thousands separator count as absent wherever they stand;
+  // then leading blanks and "+", an optional "-" and the digits.
+  enum { Lead, Sign, Digits } state = Lead;
   bool negative = false;
-  if (i < s.size() && s[i] == '-') {
-    negative = true;
-    ++i;
-  }
-  uint64_t v = 0;
   bool big = false;
+  uint64_t v = 0;
   constexpr uint64_t limit = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
-  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
-    uint64_t d = static_cast<uint64_t>(s[i] - '0');
+  for (char c : text) {
+    if (c == '$' || c == thousands) continue;
+    if (state == Lead) {
+      if (c == ' ' || c == '+') continue;
+      state = Sign;
+      if (c == '-') {
+        negative = true;
+        continue;
+      }
+    }
+    if (c < '0' || c > '9') break;
+    state = Digits;
+    uint64_t d = static_cast<uint64_t>(c - '0');
     if (!big && v > (limit - d) / 10) big = true;
     if (!big) v = v * 10 + d;
   }
