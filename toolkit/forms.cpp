@@ -768,6 +768,11 @@ struct TForm_Run {
   void Enter(int i, bool at_end = false) {
     cur = i;
     TField& f = F();
+    // a right-aligned byte is edited from the left
+    if (f.type == Get_Byte && f.text.find_first_not_of(' ') != std::string::npos) {
+      std::string t = Trim(f.text);
+      f.text = t + std::string(static_cast<size_t>(f.width) - t.size(), ' ');
+    }
     undo = f.text;
     first_key = true;
     pos = (at_end || Has_Function(f, 'E')) ? End_Pos(f) : First_Pos(f);
@@ -1005,7 +1010,13 @@ int ReadFields() {
           while (p > 0 && !Editable(*f, p)) --p;
           run.pos = Editable(*f, p) ? p : First_Pos(*f);
         } else if (!run.Fields()[static_cast<size_t>(click_field)].skip) {
-          leave_then([&] { go(click_field, Form_Done); });
+          leave_then([&] {
+            go(click_field, Form_Done);
+            TField& g = run.F();
+            int p = std::clamp(click_col, 0, g.width - 1);
+            while (p > 0 && !Editable(g, p)) --p;
+            run.pos = Editable(g, p) ? p : First_Pos(g);
+          });
         }
         break;
       case Cmd_Function: {
@@ -1041,19 +1052,16 @@ int ReadFields() {
             f->text.resize(static_cast<size_t>(f->width), ' ');
             break;
           }
-          uint8_t put = Accept(*f, run.pos, ch);
+          const bool clear = first && (f->clear_on_type || Has_Function(*f, 'K'));
+          uint8_t put = Accept(*f, clear ? First_Pos(*f) : run.pos, ch);
           if (put == 0) {
             Beep();
+            run.first_key = first;  // a refused key does not count as the first one
             break;
           }
-          if (first && (f->clear_on_type || Has_Function(*f, 'K'))) {
+          if (clear) {
             f->text = Blank_Text(*f);
             run.pos = First_Pos(*f);
-            put = Accept(*f, run.pos, ch);
-            if (put == 0) {
-              Beep();
-              break;
-            }
           }
           bool ok = true;
           if (Forms.insert_mode)

@@ -20,7 +20,7 @@
 namespace fs = std::filesystem;
 
 class Editor_Test : public ::testing::Test {
- protected:
+ public:
   platform::Headless_Backend* b = nullptr;
   fs::path dir, home;
   int idle_polls = 0;

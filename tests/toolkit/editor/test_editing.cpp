@@ -150,3 +150,37 @@ TEST_F(Editor_Test, Undefined_Ctrl_Second_Key_Beeps) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Editor_Test, Caller_Can_Change_The_Key_Tables) {
+  Editor_Ctrl_Keys['J' - 1][0] = 21;         // Ctrl-J: new line
+  Editor_Ext_Keys[68] = 34;                  // F10: print text
+  Editor_Ctrl_Keys['K' - 1]['Z' - 'A' + 1] = 62;  // Ctrl-K Z: word wrap on/off
+  Keys("a^Jb^KZ");
+  EXPECT_FALSE(Run("K.TXT"));
+  EXPECT_NE(Row(2).find("Zeile 2/1"), std::string::npos) << Row(2);
+  EXPECT_NE(Row(2).find("Zeilenumbruch Ein"), std::string::npos);
+  b->Push_Ext(68);
+  EXPECT_FALSE(Run("K.TXT"));
+  EXPECT_TRUE(Shows("Dokument ausdrucken?"));
+}
+
+TEST_F(Editor_Test, Undefined_Function_Entry_Is_Reported) {
+  Editor_Ext_Keys[68] = 254;
+  b->Push_Ext(68);
+  EXPECT_FALSE(Run("K.TXT"));
+  EXPECT_TRUE(Shows("Undefined function requested in [EditText/EditMemo]"));
+}
+
+TEST_F(Editor_Test, Autosave_Writes_After_500_Changes) {
+  Write("A.TXT", Dos({"alt"}));
+  Keys(std::string(499, 'x'));
+  EXPECT_FALSE(Run("A.TXT AUTOSAVE NOBACKUP"));
+  EXPECT_EQ(Read("A.TXT"), Dos({"alt"}));
+  Keys(std::string(500, 'y') + "^KQ");
+  ASSERT_TRUE(Run("A.TXT AUTOSAVE NOBACKUP"));
+  EXPECT_EQ(Read("A.TXT"), Dos({std::string(254, 'y')}));  // the rest refused by the full line
+}
+
+}  // namespace
