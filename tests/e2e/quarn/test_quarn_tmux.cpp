@@ -1,0 +1,123 @@
+// The real quarn binary as a user runs it: in tmux at 80 x 50 on the demo
+// game, with keys typed into the terminal and the files checked afterwards.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/e2e/tmux_session.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class QuarnInTmux : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!e2e::Tmux_Session::Available()) GTEST_SKIP() << "tmux is not installed";
+    session_ = std::make_unique<e2e::Tmux_Session>("quarn");
+    fs::copy_file(fs::path(QUARN_SOURCE) / "examples/demo/REPORT.TXT", session_->Dir() / "REPORT.TXT");
+  }
+  // Starts quarn with no checker along PATH and writes its exit status into
+  // the file "exit.code" when it ends.
+  void Start(const std::string& args = "/noexplode") {
+    session_->Start("PATH=/nonexistent " + std::string(QUARN_PATH) + " " + args + "; echo $? > exit.code; sleep 60");
+  }
+  std::string Exit_Code() {
+    fs::path f = session_->Dir() / "exit.code";
+    session_->Wait([&] { return fs::exists(f) && fs::file_size(f) > 0; });
+    return e2e::Read_File(f);
+  }
+  void Keys(std::vector<std::string> keys) { session_->Send(std::move(keys)); }
+  bool Wait(const std::string& text) { return session_->Wait_Screen(text); }
+  std::string Screen() { return session_->Screen(); }
+
+  std::unique_ptr<e2e::Tmux_Session> session_;
+};
+
+TEST_F(QuarnInTmux, WalkZoomListFindSaveAndQuit) {
+  Start();
+  // First start: no checker found, then the notice screen.
+  ASSERT_TRUE(Wait("Checker wurde nicht gefunden.")) << Screen();
+  Keys({"Space"});
+  ASSERT_TRUE(Wait("Haftungsausschluss")) << Screen();
+  Keys({"Space"});
+  ASSERT_TRUE(Wait("Karte von Atlantis im Januar des Jahres 3")) << Screen();
+  // The view is centred on the region with the most own persons.
+  EXPECT_TRUE(Wait("Name:  Kornau")) << Screen();
+
+  // One region to the right: the panel follows the cursor.
+  Keys({"Right"});
+  EXPECT_TRUE(Wait("X/Y :    4/   3")) << Screen();
+
+  // Smaller cells: the coordinates rows of the large cells are gone; back.
+  Keys({"-"});
+  EXPECT_TRUE(session_->Wait([&] { return Screen().find("  1/1   ") == std::string::npos; })) << Screen();
+  Keys({"+"});
+  EXPECT_TRUE(Wait("  3/3   ")) << Screen();
+
+  // The messages list and back.
+  Keys({"F2"});
+  EXPECT_TRUE(Wait("Rat der Stadt (102) lernt Handeln.")) << Screen();
+  Keys({"Escape"});
+  EXPECT_TRUE(Wait("Karte von Atlantis")) << Screen();
+
+  // Find a region by name.
+  Keys({"f"});
+  ASSERT_TRUE(Wait("Einheit/Region angeben!")) << Screen();
+  Keys({"-l", "Hafenau"});
+  Keys({"Enter"});
+  EXPECT_TRUE(Wait("Name:  Hafenau")) << Screen();
+
+  // Save the orders.
+  Keys({"C-s"});
+  EXPECT_TRUE(Wait("Befehle gespeichert")) << Screen();
+  EXPECT_TRUE(fs::exists(session_->Dir() / "BEFEHLE.TXT"));
+  Keys({"Space"});
+  EXPECT_TRUE(session_->Wait([&] { return Screen().find("Befehle gespeichert") == std::string::npos; }));
+
+  // Quit.
+  Keys({"Escape"});
+  ASSERT_TRUE(Wait("Beenden ?")) << Screen();
+  Keys({"j"});
+  EXPECT_EQ(Exit_Code(), "0\n");
+  EXPECT_TRUE(Wait("QUARN  Version 2.02s")) << Screen();
+  for (const char* f : {"BEFEHLE.TXT", "QUARN1.DAT", "QUARN.CFG"})
+    EXPECT_TRUE(fs::exists(session_->Dir() / f)) << f;
+  EXPECT_EQ(e2e::Read_File(session_->Dir() / "BEFEHLE.TXT").rfind("PARTEI 42", 0), 0u);
+  EXPECT_EQ(fs::file_size(session_->Dir() / "QUARN1.DAT") % 100, 0u);
+}
+
+TEST_F(QuarnInTmux, QuitAnsweredNoKeepsTheProgramRunning) {
+  Start();
+  ASSERT_TRUE(Wait("Checker wurde nicht gefunden."));
+  Keys({"Space"});
+  ASSERT_TRUE(Wait("Haftungsausschluss"));
+  Keys({"Space"});
+  ASSERT_TRUE(Wait("Karte von Atlantis"));
+  Keys({"Escape"});
+  ASSERT_TRUE(Wait("Beenden ?"));
+  Keys({"n"});
+  // Back on the map with the orders already written; the map is not saved yet.
+  EXPECT_TRUE(session_->Wait([&] { return Screen().find("Beenden ?") == std::string::npos; })) << Screen();
+  EXPECT_TRUE(fs::exists(session_->Dir() / "BEFEHLE.TXT"));
+  EXPECT_FALSE(fs::exists(session_->Dir() / "QUARN1.DAT"));
+  Keys({"Escape"});
+  ASSERT_TRUE(Wait("Beenden ?"));
+  Keys({"J"});
+  EXPECT_EQ(Exit_Code(), "0\n");
+  EXPECT_TRUE(fs::exists(session_->Dir() / "QUARN1.DAT"));
+}
+
+TEST(QuarnCommandLine, UsageTextWithoutATerminal) {
+  fs::path out = fs::temp_directory_path() / ("quarn_usage_" + std::to_string(getpid()));
+  int status = platform::Run_Program(QUARN_PATH, {"/?"}, out.string());
+  EXPECT_EQ(status, 0);
+  std::string text = e2e::Read_File(out);
+  fs::remove(out);
+  EXPECT_NE(text.find("                             QUARN  Version 2.02s\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Usage : QUARN [/?] [[/R:]<file>] [/C:<file>] [/I:<file>] \n"), std::string::npos);
+  // No terminal control sequence reached the output.
+  EXPECT_EQ(text.find('\x1b'), std::string::npos);
+}
+
+}  // namespace
