@@ -290,6 +290,22 @@ TEST_F(Swap_Test, DeleteAtTheEdgeOfAWindowReadForwardsSucceeds) {
   EXPECT_EQ(Contents(*l), expect);
 }
 
+TEST_F(Swap_Test, AListPinnedAfterItSwappedStillReadsItsRecordsBack) {
+  Budget_For(100);
+  auto l = Make(500);
+  ASSERT_TRUE(l->Has_Swap_File());
+  Set_Speichermode(l.get(), 0);
+  for (int n : {1, 500, 250, 3, 499}) {
+    l->Go(n);
+    EXPECT_EQ(buf.n, n);
+  }
+  buf = Make_Rec(0);
+  l->Go_Node(17);  // positions without copying
+  EXPECT_EQ(buf.n, 0);
+  EXPECT_EQ(l->RecNo(), 17);
+  EXPECT_FALSE(Swap_Request());  // nothing else may go
+}
+
 TEST_F(Swap_Test, TheBudgetComesFromQuarnHeapWhenTheModuleStarts) {
   const std::pair<const char*, int64_t> cases[] = {
       {"50000", 50000}, {"", HM_Unlimited}, {"viel", HM_Unlimited}, {"-5", HM_Unlimited}, {"0", HM_Unlimited}};
