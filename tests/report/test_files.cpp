@@ -129,6 +129,32 @@ TEST_F(Files_Test, TheDemoGameReadsWithoutAnyWarning) {
   EXPECT_FALSE(Texts(World.LEreignisse).empty());
 }
 
+TEST_F(Files_Test, TheDemoMapOfEarlierTurnsMergesWithTheDemoReport) {
+  std::string source = platform::Get_Env("QUARN_SOURCE_DIR");
+  if (source.empty()) source = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+  std::filesystem::copy_file(source + "/examples/demo/QUARN1.DAT", "QUARN1.DAT");
+  ASSERT_EQ(Load_Map(), 0);
+  EXPECT_EQ(World.LRegion->Count(), 74);
+  TRegion before = Region_At(3, 3);
+  EXPECT_EQ(before.Status, 212);
+  ASSERT_TRUE(Reader.file.Open(source + "/examples/demo/REPORT.TXT"));
+  Reader.file_name = "REPORT.TXT";
+  Read_Report_File();  // no box
+  EXPECT_EQ(b->Presents(), 0);
+  EXPECT_EQ(World.LRegion->Count(), 74);  // every region of the report was known
+  EXPECT_TRUE(Rotate_Peasant_History());
+  TRegion k = Region_At(3, 3);
+  EXPECT_EQ(k.Status, 1);
+  EXPECT_EQ(k.Peasants_Before, before.Peasants);
+  EXPECT_EQ(k.Peasants_Now, k.Peasants);
+  TRegion east = Region_At(8, 2);
+  EXPECT_EQ(east.Status, 211);
+  EXPECT_EQ(east.Name.Str(), "Fernheide");
+  TRegion seen = Region_At(7, 2);  // a neighbour now, described two turns ago
+  EXPECT_EQ(seen.Status, 211);
+  EXPECT_EQ(seen.Name.Str(), "Ostwacht");
+}
+
 TEST_F(Files_Test, ANewTurnMovesThePeasantHistoryOn) {
   auto add = [](int x, int16_t status, int16_t peasants, int16_t before, int16_t now) {
     Reset_Region(true);

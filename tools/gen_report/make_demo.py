@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes examples/demo/REPORT.TXT, the computer report of the demo game.
+"""Writes examples/demo/REPORT.TXT, the computer report of the demo game, and
+examples/demo/QUARN1.DAT, the map the party kept from the turns before.
 
 The world below is hand-made: a coast of 24 land regions of every terrain
 inside a sea, the player's party "Die Nordlichter" (42) with a dozen units,
@@ -7,8 +8,13 @@ three foreign parties, castles, ships, spells and the message sections of a
 turn.  The script only keeps the neighbour lines consistent with the region
 blocks and writes the file in code page 437 with CR LF line ends.
 
-    python3 tools/gen_report/make_demo.py examples/demo/REPORT.TXT
+    python3 tools/gen_report/make_demo.py examples/demo/REPORT.TXT examples/demo/QUARN1.DAT
+
+The map holds the core as the report of turn 24 showed it (a few peasants
+fewer, the peasant history of that turn) and, east of it, regions explored
+in turn 23 that this turn's report does not describe.
 """
+import struct
 import sys
 
 OWN = 42
@@ -310,5 +316,66 @@ def main(path):
         f.write(data)
 
 
+SYMBOL = {"Berge": 0x1E, "Ebene": 0x2D, "Gletscher": 0x2A, "Hochland": 0x5E, "Ozean": 0x7E,
+          "Sumpf": 0xFA, "Wald": 0x05, "Wueste": 0x2E}
+# Known from turn 23 (Turn_Code 211): terrain, name, trees, peasants, silver.
+EARLIER = {
+    (7, 2): ("Berge", "Ostwacht", 12, 850, 11000),
+    (7, 3): ("Ebene", "Ostufer", 25, 3100, 52000),
+    (8, 2): ("Hochland", "Fernheide", 35, 1400, 21000),
+    (8, 3): ("Wald", "Grenzwald", 520, 1900, 28000),
+}
+EARLIER_OCEAN = [(7, 1), (8, 1), (9, 2), (9, 3), (8, 4), (7, 4)]
+
+# The 100-byte record of the map file, little-endian, field by field.
+RECORD = struct.Struct("<hhB15sBhhihhBhBihhhhBBBBBIIIBBhhihhBBBBhB13s")
+
+
+def record(x, y, terrain, name, status, trees=0, peasants=0, silver=0, wage=11, horses=0, road=0,
+           recruits=0, demand=0, before=-1, now=-1, luxury=255, foreign_guards=0, own_castle=0,
+           foreign_castle=0):
+    raw = name.encode("cp437")
+    return RECORD.pack(x, y, len(raw), raw.ljust(15, b"\0"), SYMBOL[terrain], trees, peasants, silver,
+                       wage, horses, luxury, status, 0, 0, 0, 0, 0, foreign_guards, 0, 0, 0, own_castle,
+                       foreign_castle, 0, 0, 0, road, 0, recruits, demand, silver // 20, before, now,
+                       0, 0, 0, 1, 0, 0, bytes(13))
+
+
+def write_map(path):
+    recs = []
+    for (x, y), (terrain, name, _) in LAND.items():
+        trees, peas, silver, horses, road, wage, recruits, demand = STATS[terrain]
+        peas += 37 * x + 11 * y - 40
+        silver += 700 * x + 230 * y - 800
+        road = ROADS.get((x, y), road)
+        luxury = OFFERED.get((x, y), 255)
+        guards = 15 if (x, y) == (2, 3) else 0
+        recs.append(((y, x), record(x, y, terrain, name, 212, trees, peas, silver, wage, horses, road,
+                                    recruits, demand, before=peas - 25, now=peas, luxury=luxury,
+                                    foreign_guards=guards, own_castle=int((x, y) == (3, 3)),
+                                    foreign_castle=int((x, y) in ((2, 3), (3, 1))))))
+    for y in range(-1, HEIGHT + 1):
+        for x in range(-1, WIDTH + 1):
+            if (x, y) in LAND:
+                continue
+            if (x, y) in EARLIER or (x, y) in EARLIER_OCEAN:
+                continue
+            inside = 0 <= x < WIDTH and 0 <= y < HEIGHT
+            edge = (x in (-1, WIDTH) and 0 <= y < HEIGHT) or (y in (-1, HEIGHT) and 0 <= x < WIDTH)
+            if inside or edge:
+                recs.append(((y, x), record(x, y, terrain_at(x, y), "", 0)))
+    for (x, y), (terrain, name, trees, peas, silver) in EARLIER.items():
+        recs.append(((y, x), record(x, y, terrain, name, 211, trees, peas, silver, 12, 40, 0,
+                                    peas // 40, peas // 100, before=-1, now=peas)))
+    for (x, y) in EARLIER_OCEAN:
+        recs.append(((y, x), record(x, y, "Ozean", "", 0)))
+    recs.sort(key=lambda r: r[0])
+    with open(path, "wb") as f:
+        for _, r in recs:
+            f.write(r)
+
+
 if __name__ == "__main__":
     main(sys.argv[1] if len(sys.argv) > 1 else "REPORT.TXT")
+    if len(sys.argv) > 2:
+        write_map(sys.argv[2])
