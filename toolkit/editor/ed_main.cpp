@@ -1,12 +1,16 @@
 // EditText, the key tables and the command loop.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include "platform/cp437.h"
 #include "toolkit/editor/ed_internal.h"
 #include "toolkit/colors.h"
 #include "toolkit/events.h"
+#include "toolkit/forms.h"
 #include "toolkit/screen.h"
 
 namespace fs = std::filesystem;
@@ -91,6 +95,31 @@ long Read_Number(const std::string& s) {
   return neg ? -n : n;
 }
 
+}  // namespace
+
+// Memo fields of the input forms are edited here: the memo goes through a
+// scratch file that only this run may write.
+void Edit_Memo(std::string& memo) {
+  std::error_code ec;
+  std::string tmpl = (fs::temp_directory_path(ec) / "quarn_memoXXXXXX.TXT").string();
+  std::vector<char> name(tmpl.begin(), tmpl.end());
+  name.push_back(0);
+  int fd = ::mkstemps(name.data(), 4);
+  if (fd < 0) return;
+  ::close(fd);
+  std::string path(name.data());
+  if (platform::Write_File_Atomic(path, memo)) {
+    EditText(path + " NOBACKUP NOCREATE");
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    if (in) memo = s.str();
+  }
+  ::unlink(path.c_str());
+}
+
+namespace {
+const bool memo_hook = (Memo_Editor = &Edit_Memo, true);
 }  // namespace
 
 void Editor_Reset() {
@@ -581,6 +610,7 @@ void Dispatch(const TEvent& ev) {
       if (Editor_Config.exit_request) Command(23);
       return;
     }
+    if (ev.scan == platform::K_SCROLL_LOCK) return;  // the window mode key itself
     cmd = Editor_Config.ext_keys[ev.scan];
   }
   Command(cmd);

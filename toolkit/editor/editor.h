@@ -34,6 +34,10 @@ void Set_Editor_Mono(bool mono);
 // cursor block); an empty function removes it.  Other scan codes are ignored.
 void Set_Editor_Key_Handler(int scan, TEditor_Key_Handler proc);
 
+// Edits a memo (lines ended by CR LF) in the editor; the input forms call it
+// for their memo fields.
+void Edit_Memo(std::string& memo);
+
 // For key handlers while the editor runs.
 void Editor_Insert_Text(const std::string& text);
 void Editor_New_Line();

@@ -154,9 +154,9 @@ TEST_F(Editor_Test, Undefined_Ctrl_Second_Key_Beeps) {
 namespace {
 
 TEST_F(Editor_Test, Caller_Can_Change_The_Key_Tables) {
-  Editor_Ctrl_Keys['J' - 1][0] = 21;         // Ctrl-J: new line
+  Editor_Ctrl_Keys['J' - 'A'][0] = 21;        // Ctrl-J: new line
   Editor_Ext_Keys[68] = 34;                  // F10: print text
-  Editor_Ctrl_Keys['K' - 1]['Z' - 'A' + 1] = 62;  // Ctrl-K Z: word wrap on/off
+  Editor_Ctrl_Keys['K' - 'A']['Z' - 'A' + 1] = 62;  // Ctrl-K Z: word wrap on/off
   Keys("a^Jb^KZ");
   EXPECT_FALSE(Run("K.TXT"));
   EXPECT_NE(Row(2).find("Zeile 2/1"), std::string::npos) << Row(2);
@@ -174,13 +174,14 @@ TEST_F(Editor_Test, Undefined_Function_Entry_Is_Reported) {
 }
 
 TEST_F(Editor_Test, Autosave_Writes_After_500_Changes) {
-  Write("A.TXT", Dos({"alt"}));
-  Keys(std::string(499, 'x'));
+  // 500 events that change the text: 200 + ENTER + 200 + ENTER + 98
+  std::string x(200, 'x');
+  Keys(x + "\n" + x + "\n" + std::string(97, 'x'));
   EXPECT_FALSE(Run("A.TXT AUTOSAVE NOBACKUP"));
-  EXPECT_EQ(Read("A.TXT"), Dos({"alt"}));
-  Keys(std::string(500, 'y') + "^KQ");
+  EXPECT_FALSE(fs::exists("A.TXT"));
+  Keys(x + "\n" + x + "\n" + std::string(98, 'x') + "^KQ");  // saved: quit does not ask
   ASSERT_TRUE(Run("A.TXT AUTOSAVE NOBACKUP"));
-  EXPECT_EQ(Read("A.TXT"), Dos({std::string(254, 'y')}));  // the rest refused by the full line
+  EXPECT_EQ(Read("A.TXT"), Dos({x, x, std::string(98, 'x')}));
 }
 
 }  // namespace

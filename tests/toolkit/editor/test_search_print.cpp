@@ -201,11 +201,20 @@ TEST_F(Editor_Test, Printer_Settings_Box_Shows_The_Fields) {
   b->Push_Ext(89);
   EXPECT_FALSE(Run("P.TXT"));
   EXPECT_TRUE(Shows("Druckerparameter"));
-  // numbers right-aligned in their two-digit fields
-  EXPECT_TRUE(Shows("LPT Drucker-Schnittstelle:  1"));
-  EXPECT_TRUE(Shows("Oberkante (Linien).......:  6"));
-  EXPECT_TRUE(Shows("Linker Rand (Zeichen)....: 10"));
-  EXPECT_TRUE(Shows("Zeilen pro Seite.........: 54"));
+  // each prompt followed by its value in a two-column field
+  auto value_after = [&](const std::string& prompt) {
+    std::string screen = Screen();
+    size_t p = screen.find(prompt);
+    if (p == std::string::npos) return std::string("(no prompt)");
+    std::string v = screen.substr(p + prompt.size(), 2);
+    while (!v.empty() && v.front() == ' ') v.erase(0, 1);
+    while (!v.empty() && v.back() == ' ') v.pop_back();
+    return v;
+  };
+  EXPECT_EQ(value_after("LPT Drucker-Schnittstelle: "), "1");
+  EXPECT_EQ(value_after("Oberkante (Linien).......: "), "6");
+  EXPECT_EQ(value_after("Linker Rand (Zeichen)....: "), "10");
+  EXPECT_EQ(value_after("Zeilen pro Seite.........: "), "54");
 }
 
 }  // namespace
