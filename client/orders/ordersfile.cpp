@@ -32,15 +32,23 @@ std::string Trim(std::string_view s) {
   return std::string(s.substr(a, b - a));
 }
 
-std::string Trim_Right(std::string_view s) {
+std::string_view Trim_Right(std::string_view s) {
   size_t b = s.size();
   while (b > 0 && s[b - 1] == ' ') --b;
-  return std::string(s.substr(0, b));
+  return s.substr(0, b);
 }
 
-// The first n characters, trimmed and upper-cased: how the reader recognises
-// its keywords.
-std::string Head_Word(std::string_view line, size_t n) { return Upper_437(Trim(line.substr(0, n))); }
+// Whether the first n characters, trimmed and upper-cased, are the word: how
+// the reader recognises its keywords.
+bool Head_Is(std::string_view line, size_t n, std::string_view word) {
+  std::string_view h = line.substr(0, n);
+  while (!h.empty() && h.front() == ' ') h.remove_prefix(1);
+  while (!h.empty() && h.back() == ' ') h.remove_suffix(1);
+  if (h.size() != word.size()) return false;
+  for (size_t i = 0; i < h.size(); ++i)
+    if (static_cast<char>(Upper_437(static_cast<uint8_t>(h[i]))) != word[i]) return false;
+  return true;
+}
 
 // Blanks removed at both ends, runs of blanks reduced to one, upper-cased.
 std::string Normalised(std::string_view line) {
@@ -64,30 +72,28 @@ std::string Shown_Name(const std::string& name, size_t max) {
 }
 
 bool Read_Whole_File(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  const std::streamoff size = in.tellg();
+  if (size < 0) return false;
+  bytes.resize(static_cast<size_t>(size));
+  in.seekg(0);
+  return static_cast<bool>(in.read(bytes.data(), size));
 }
 
-// The lines of a text file; CR, LF and CR LF end a line.
-std::vector<std::string> Split_Lines_Of(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::string cur;
-  bool any = false;
+// The lines of a text file, as views into its bytes; CR, LF and CR LF end a
+// line.
+std::vector<std::string_view> Split_Lines_Of(const std::string& bytes) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
   for (size_t i = 0; i < bytes.size(); ++i) {
     char c = bytes[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(cur);
-      cur.clear();
-      any = false;
-      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    } else {
-      cur += c;
-      any = true;
-    }
+    if (c != '\r' && c != '\n') continue;
+    lines.emplace_back(bytes.data() + start, i - start);
+    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    start = i + 1;
   }
-  if (any) lines.push_back(cur);
+  if (start < bytes.size()) lines.emplace_back(bytes.data() + start, bytes.size() - start);
   return lines;
 }
 
@@ -369,18 +375,18 @@ int32_t File_Turn_Code(const std::string& line) {
 }
 
 // The orders of the file from the line after PARTEI on.
-void Read_Orders(const std::vector<std::string>& lines, size_t i, int64_t& done, int64_t size) {
+void Read_Orders(const std::vector<std::string_view>& lines, size_t i, int64_t& done, int64_t size) {
   std::unordered_map<int32_t, Unit_Place> places = Own_Unit_Places();
   THMListe* current = nullptr;  // the order lines of the current unit
   for (; i < lines.size(); ++i) {
-    std::string line = Trim_Right(lines[i]);
+    std::string_view line = Trim_Right(lines[i]);
     done += static_cast<int64_t>(lines[i].size()) + 2;
     Loading_Progress(Bar_Orders, done, size);
     if (line.empty() || line[0] == ';') continue;
-    if (Head_Word(line, 9) == "NAECHSTER") break;
-    if (Head_Word(line, 7) == "EINHEIT") {
+    if (Head_Is(line, 9, "NAECHSTER")) break;
+    if (Head_Is(line, 7, "EINHEIT")) {
       current = nullptr;
-      int32_t number = Read_Long(line.size() > 8 ? std::string_view(line).substr(8, 10) : std::string_view());
+      int32_t number = Read_Long(line.size() > 8 ? line.substr(8, 10) : std::string_view());
       auto it = places.find(number);
       if (it == places.end()) continue;
       World.LRegion->Go(it->second.region_rec);
@@ -399,6 +405,9 @@ void Read_Orders(const std::vector<std::string>& lines, size_t i, int64_t& done,
     std::string_view order = line;
     if (order.substr(0, 2) == "  ") order.remove_prefix(2);
     Append_Order_Line(current, order);
+    // Only a line whose first word may be MACHE is normalised.
+    const size_t first = line.find_first_not_of(' ');
+    if (first == std::string_view::npos || (line[first] | 0x20) != 'm') continue;
     std::string norm = Normalised(line);
     if (norm.compare(0, 10, "MACHE TEMP") == 0) {
       int32_t n = Read_Long(norm.size() > 11 ? std::string_view(norm).substr(11, 10) : std::string_view());
@@ -421,14 +430,14 @@ int read_commands() {
   const int64_t size = static_cast<int64_t>(bytes.size());
   int64_t done = 0;
   Loading_Progress(Bar_Orders, 0, size);
-  std::vector<std::string> lines = Split_Lines_Of(bytes);
+  std::vector<std::string_view> lines = Split_Lines_Of(bytes);
   Region_Position saved;
 
   for (size_t i = 0; i < lines.size(); ++i) {
     done += static_cast<int64_t>(lines[i].size()) + 2;
     Loading_Progress(Bar_Orders, done, size);
+    if (!Head_Is(Trim(lines[i]), 6, "PARTEI")) continue;
     std::string partei = Trim(lines[i]);
-    if (Upper_437(partei.substr(0, 6)) != "PARTEI") continue;
 
     int32_t party = Read_Long(std::string_view(partei).substr(6));
     char answer;
