@@ -145,7 +145,7 @@ void Color_Editor() {
   Copy(before, Palette.shown);
   Copy(edit, Palette.shown);
   const int rows = ::Screen_Rows();
-  const int x1 = 16, x2 = 63;
+  const int x1 = 12, x2 = 67;
   const int y1 = std::max(1, (rows - 24) / 2 + 1), y2 = y1 + 23;
   PushColors();
   PushMouse();
@@ -160,15 +160,15 @@ void Color_Editor() {
     for (int k = 0; k < 16; ++k) {
       char num[4];
       std::snprintf(num, sizeof num, "%2d", k);
-      Say_Attr(x1 + 27, y1 + 4 + k, num, inner);
-      Say_Attr(x1 + 30, y1 + 4 + k, k == cur ? "*" : " ", inner);
-      Say_Attr(x1 + 32, y1 + 4 + k, "████████"_cp, static_cast<uint8_t>(k));
+      Say_Attr(x1 + 36, y1 + 4 + k, num, inner);
+      Say_Attr(x1 + 39, y1 + 4 + k, k == cur ? "*" : " ", inner);
+      Say_Attr(x1 + 41, y1 + 4 + k, "████████"_cp, static_cast<uint8_t>(k));
     }
     const uint8_t* c = edit[Color_Register(cur)];
     Say_Attr(x1 + 3, y1 + 13, "R: " + Percent(c[0]) + "%", inner);
     Say_Attr(x1 + 3, y1 + 14, "G: " + Percent(c[1]) + "%", inner);
     Say_Attr(x1 + 3, y1 + 15, "B: " + Percent(c[2]) + "%", inner);
-    Set_Cursor(x1 + 30, y1 + 4 + cur);
+    Set_Cursor(x1 + 39, y1 + 4 + cur);
     TEvent ev;
     WaitEvent(ev);
     if (ev.kind != Event_Key) continue;
