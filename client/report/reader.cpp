@@ -453,7 +453,8 @@ void Unit_Block() {
   r.own_side = u.Party == World.Own_Party;
   if (u.Guards) Add_16(r.own_side ? g.Own_Guards : g.Foreign_Guards, u.Persons);
   u.Battle_Status = 0;
-  u.Reserved_1 = -1;
+  u.Reserved_1 = 0;
+  u.Reserved_3 = -1;
   u.Party_Hidden = -1;
   auto& st = World.Stats;
   if (r.own_side) {
@@ -779,7 +780,7 @@ void Read_Report_File() {
     // A list error ends the program after its own screen; the reading
     // position is shown as well.
     F().Close();
-    if (e.code == 253) Read_Error_Report();
+    if (e.code == 253) Read_Error_Report(true);
     throw;
   }
 }
@@ -806,16 +807,29 @@ std::string Read_Error_Lines() {
          "Zeile   : " + std::to_string(r.file.Line_Count()) + "\n\n";
 }
 
-void Read_Error_Report() {
+void Read_Error_Report(bool below_screen) {
   Reader.error_text = Read_Error_Lines();
   Close_Loading_Window();
-  Set_Output_Window(1, 1, platform::Screen_Columns, Screen_Rows());
+  const int rows = Screen_Rows();
+  Set_Output_Window(1, 1, platform::Screen_Columns, rows);
   Set_Text_Attr(0x07);
-  Clear_Area(1, 1, platform::Screen_Columns, Screen_Rows());
   int row = 1;
+  if (below_screen) {
+    // Under what the screen shows (the list manager's error screen).
+    for (int r = rows; r >= 1; --r) {
+      bool blank = true;
+      for (int c = 1; c <= platform::Screen_Columns && blank; ++c) blank = Cell_At(c, r).ch == ' ';
+      if (!blank) {
+        row = r + 2;
+        break;
+      }
+    }
+  } else {
+    Clear_Area(1, 1, platform::Screen_Columns, rows);
+  }
   size_t start = 0;
   const std::string& t = Reader.error_text;
-  while (start < t.size()) {
+  while (start < t.size() && row <= rows) {
     size_t end = t.find('\n', start);
     if (end == std::string::npos) end = t.size();
     Say(1, row++, std::string_view(t).substr(start, end - start));

@@ -88,8 +88,11 @@ void Read_Report_File();
 
 // The lines of the reading-error report for the current position.
 std::string Read_Error_Lines();
-// Shows them on the screen (Read_Error_Report of the reader).
-void Read_Error_Report();
+// Shows them on the screen (Read_Error_Report of the reader): on a cleared
+// screen, or below what it shows (the error screen of the list manager).
+// They stay in Reader.error_text for the shell to repeat after the terminal
+// is restored.
+void Read_Error_Report(bool below_screen = false);
 
 // Start-up step 9: when the report's turn is later than the highest turn of
 // the configuration, the peasant history of every region moves on by one

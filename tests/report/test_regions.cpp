@@ -282,6 +282,7 @@ TEST_F(Units_Test, OwnAndForeignUnitsWithTheirLines) {
   EXPECT_EQ(w.Battle_Status, 1);
   EXPECT_EQ(w.Weapons, -1);
   EXPECT_EQ(w.Party_Hidden, -1);
+  EXPECT_EQ(w.Reserved_1, 0);
   EXPECT_EQ(w.Reserved_3, -1);
   EXPECT_EQ(w.Lines->List_Name(), "LAttribut fuer Wache");
   const std::vector<std::pair<int, std::string>> wl = {
@@ -610,6 +611,26 @@ TEST_F(Warnings_Test, AValueOutOfItsFieldStopsWithTheReadingPosition) {
   EXPECT_EQ(Read(income), 215);
   EXPECT_EQ(b->Row_Text(2).substr(0, 11), "Region  :  ");
   EXPECT_EQ(b->Row_Text(4).substr(0, 11), "tag     : 1");
+}
+
+TEST_F(Warnings_Test, AListErrorWhileReadingAddsTheReadingPositionBelowItsScreen) {
+  Region_Spec r;
+  r.x = 2;
+  r.y = 5;
+  Unit_Spec u;
+  Lines report = Header() + Region(r) + Unit(u) + Talents({{0, 30}, {1, 30}, {2, 30}, {3, 30}});
+  // Memory for the lists of the header and not much more.
+  Heap_Set_Budget(Heap_Held() + HM_Default_Reserve + 1500);
+  int code = Read(report);
+  Heap_Set_Budget(HM_Unlimited);
+  EXPECT_EQ(code, 253);
+  std::string screen = Screen_Text();
+  size_t list_error = screen.find("HEAPMANA-Fehler");
+  size_t position = screen.find("Es ist ein Fehler beim Einlesen aufgetreten :");
+  ASSERT_NE(list_error, std::string::npos) << screen;
+  ASSERT_NE(position, std::string::npos) << screen;
+  EXPECT_LT(list_error, position);
+  EXPECT_NE(Reader.error_text.find("Region  : 2,5"), std::string::npos) << Reader.error_text;
 }
 
 }  // namespace
