@@ -64,24 +64,25 @@ namespace {
 // with a line end yields an empty last piece: what follows the read text.
 std::vector<std::string> Split_Lines(const std::string& data) {
   std::vector<std::string> out;
-  std::string cur;
   size_t n = data.size();
   while (n > 0 && data[n - 1] == 0x1A) --n;  // DOS end-of-file mark
-  for (size_t i = 0; i < n; ++i) {
-    char c = data[i];
-    if (c == '\r' || c == '\n') {
-      out.push_back(std::move(cur));
-      cur.clear();
-      if (c == '\r' && i + 1 < n && data[i + 1] == '\n') ++i;
-      continue;
+  size_t i = 0;
+  for (;;) {
+    size_t e = i;
+    while (e < n && data[e] != '\n' && data[e] != '\r') ++e;
+    // lines longer than 255 characters go on in the next line
+    for (size_t p = i; p < e || p == i; p += 255) {
+      out.emplace_back(data, p, std::min<size_t>(255, e - p));
+      if (e - p <= 255) break;
     }
-    if (cur.size() == 255) {
-      out.push_back(std::move(cur));
-      cur.clear();
+    if (e >= n) break;
+    i = e + 1;
+    if (data[e] == '\r' && i < n && data[i] == '\n') ++i;
+    if (i >= n) {
+      out.emplace_back();
+      break;
     }
-    cur += c;
   }
-  out.push_back(std::move(cur));
   return out;
 }
 
@@ -93,15 +94,21 @@ bool Read_File(const std::string& path, bool as_block) {
     Error_Box("Blockdatei-Lesefehler");
     return false;
   }
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  if (in.bad()) {
+  std::string data;
+  in.seekg(0, std::ios::end);
+  auto size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size > 0) {
+    data.resize(static_cast<size_t>(size));
+    in.read(data.data(), size);
+  }
+  if (in.bad() || size < 0) {
     Error_Box("Blockdatei-Lesefehler");
     return false;
   }
   Draw_Status_Text("Lesen  "_cp + path, Color(4));
   Flush_Screen();
-  auto parts = Split_Lines(buf.str());
+  auto parts = Split_Lines(data);
   if (!as_block && parts.size() > 1 && parts.back().empty()) parts.pop_back();
   if (!as_block) {
     E->lines.assign(1, std::string());
@@ -129,7 +136,14 @@ bool Read_File(const std::string& path, bool as_block) {
     }
   }
   TPos at{E->line, E->col};
-  if (static_cast<int>(parts.size()) > 1 || !parts[0].empty()) {
+  if (!as_block) {
+    // a new text: the lines are taken as they are
+    long used = 0;
+    for (auto& l : parts) used += static_cast<long>((l.size() + 15) / 16 * 16);
+    E->lines = std::move(parts);
+    if (E->lines.empty()) E->lines.emplace_back();
+    E->used = used;
+  } else if (static_cast<int>(parts.size()) > 1 || !parts[0].empty()) {
     Insert_At(at, parts);
     int k = static_cast<int>(parts.size()) - 1;
     E->bb = at;
