@@ -2,7 +2,8 @@
 // two own and three foreign units each, talents, items, magic items,
 // spells, castles, ships and message sections) into the world lists, as a
 // ratio against reading the same file's lines with the same block reader in
-// the same run; and the peak memory of one reading.
+// the same run; saving and loading the map of that world; and the peak
+// memory of one reading.
 //
 //   bench_report [--width=N --height=N --own=N --foreign=N] [benchmark flags]
 #include <benchmark/benchmark.h>
@@ -18,6 +19,7 @@
 #include "client/report/reader.h"
 #include "client/report/report_file.h"
 #include "client/settings/config.h"
+#include "client/store/mapfile.h"
 #include "client/store/regionindex.h"
 #include "client/store/world.h"
 #include "platform/platform.h"
@@ -69,8 +71,34 @@ void BM_Report_Read(benchmark::State& state) {
   Dispose_World_Lists();
 }
 
+// Saving the map of the read report (sorted, as after a run that added
+// regions) and loading it into a fresh world.
+void BM_Map_Save(benchmark::State& state) {
+  Fresh_World();
+  Read_Report_Once();
+  for (auto _ : state) {
+    World.Map_Changed = true;
+    if (!Save_Map()) state.SkipWithError("map not written");
+  }
+  state.counters["records"] = World.LRegion->Count();
+  Dispose_World_Lists();
+}
+
+void BM_Map_Load(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    Fresh_World();
+    state.ResumeTiming();
+    Load_Map();
+  }
+  state.counters["records"] = World.LRegion->Count();
+  Dispose_World_Lists();
+}
+
 BENCHMARK(BM_Report_Lines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Report_Read)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Map_Save)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Map_Load)->Unit(benchmark::kMillisecond);
 
 class Ratio_Reporter : public benchmark::ConsoleReporter {
  public:
@@ -128,6 +156,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   g_bytes = static_cast<int64_t>(std::filesystem::file_size(g_path));
+  Map_File.name = (std::filesystem::temp_directory_path() / "quarn_bench_QUARN1.DAT").string();
 
   // No screen: any box of the reader (a warning) would end the run here.
   platform::Install_Backend(std::make_unique<platform::Headless_Backend>(50));
@@ -153,9 +182,13 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   std::remove(g_path.c_str());
+  std::remove(Map_File.name.c_str());
 
   auto& t = reporter.times;
   if (t.count("BM_Report_Lines") && t.count("BM_Report_Read"))
     std::printf("reading the report / reading its lines = %.2f\n", t["BM_Report_Read"] / t["BM_Report_Lines"]);
+  for (const char* map : {"BM_Map_Save", "BM_Map_Load"})
+    if (t.count("BM_Report_Lines") && t.count(map))
+      std::printf("%s / reading the report's lines = %.3f\n", map, t[map] / t["BM_Report_Lines"]);
   return 0;
 }
