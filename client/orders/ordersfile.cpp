@@ -152,34 +152,6 @@ struct Region_Position {
   }
 };
 
-// Where an own unit is: its region's record and its place in the region's
-// own-units list.  Built once for a whole file, so that reading the orders of
-// many units does not search all regions for each of them.
-struct Unit_Place {
-  int32_t region_rec;
-  int32_t unit_rec;
-};
-
-std::unordered_map<int32_t, Unit_Place> Own_Unit_Places() {
-  std::unordered_map<int32_t, Unit_Place> places;
-  THMListe* L = World.LRegion;
-  if (!L) return places;
-  L->GoTop();
-  while (!L->Eof()) {
-    if (World.Region.Status == Status_Current && World.Region.Own_Units) {
-      int32_t rec = L->RecNo();
-      THMListe* U = World.Region.Own_Units;
-      U->GoTop();
-      while (!U->Eof()) {
-        places.emplace(World.Einheit.Number, Unit_Place{rec, U->RecNo()});  // the first one counts
-        U->Skip(1);
-      }
-    }
-    L->Skip(1);
-  }
-  return places;
-}
-
 }  // namespace
 
 // ------------------------------------------------------------ writing
@@ -352,6 +324,42 @@ bool Find_Own_Unit(int32_t number) {
   return false;
 }
 
+void TUnit_Places::Build(bool own_only) {
+  places_.clear();
+  THMListe* L = World.LRegion;
+  if (!L) return;
+  Region_Position saved;
+  for (int pass = 0; pass < (own_only ? 1 : 2); ++pass) {
+    const bool own = pass == 0;
+    L->GoTop();
+    while (!L->Eof()) {
+      if (World.Region.Status == Status_Current) {
+        if (THMListe* U = own ? World.Region.Own_Units : World.Region.Foreign_Units) {
+          const int32_t rec = L->RecNo();
+          U->GoTop();
+          while (!U->Eof()) {
+            places_.emplace(World.Einheit.Number, Place{rec, U->RecNo(), own});  // the first one counts
+            U->Skip(1);
+          }
+        }
+      }
+      L->Skip(1);
+    }
+  }
+  saved.Restore();
+}
+
+bool TUnit_Places::Go(int32_t number) {
+  Orders.found_own = false;
+  auto it = places_.find(number);
+  if (it == places_.end()) return false;
+  World.LRegion->Go(it->second.region_rec);
+  THMListe* U = it->second.own ? World.Region.Own_Units : World.Region.Foreign_Units;
+  U->Go(it->second.unit_rec);
+  Orders.found_own = it->second.own;
+  return true;
+}
+
 // ------------------------------------------------------------ reading
 
 namespace {
@@ -376,7 +384,8 @@ int32_t File_Turn_Code(const std::string& line) {
 
 // The orders of the file from the line after PARTEI on.
 void Read_Orders(const std::vector<std::string_view>& lines, size_t i, int64_t& done, int64_t size) {
-  std::unordered_map<int32_t, Unit_Place> places = Own_Unit_Places();
+  TUnit_Places places;
+  places.Build(true);
   THMListe* current = nullptr;  // the order lines of the current unit
   for (; i < lines.size(); ++i) {
     std::string_view line = Trim_Right(lines[i]);
@@ -387,11 +396,8 @@ void Read_Orders(const std::vector<std::string_view>& lines, size_t i, int64_t& 
     if (Head_Is(line, 7, "EINHEIT")) {
       current = nullptr;
       int32_t number = Read_Long(line.size() > 8 ? line.substr(8, 10) : std::string_view());
-      auto it = places.find(number);
-      if (it == places.end()) continue;
-      World.LRegion->Go(it->second.region_rec);
+      if (!places.Go(number)) continue;
       THMListe* U = World.Region.Own_Units;
-      U->Go(it->second.unit_rec);
       if (!World.Einheit.Lines) {
         World.Einheit.Lines = Create_Attribute_List(World.Einheit.Name.View());
       }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 struct TOrders {
   // Write the orders of every own unit of the report, not only of those whose
@@ -68,6 +69,24 @@ int read_commands();
 bool Find_Unit(int32_t number, std::string_view name);
 // The same among the own units only.
 bool Find_Own_Unit(int32_t number);
+
+// The places of the units of the report, for many lookups by number in a
+// row (a whole file of orders or comments) without a search for each: Go
+// positions the lists and buffers as Find_Unit(number, "") does.  Valid while
+// no region or unit is added, deleted or sorted.
+class TUnit_Places {
+ public:
+  // Own units only, or own units and then foreign ones.
+  void Build(bool own_only);
+  bool Go(int32_t number);
+
+ private:
+  struct Place {
+    int32_t region_rec, unit_rec;
+    bool own;
+  };
+  std::unordered_map<int32_t, Place> places_;
+};
 
 // F8: switches between writing the orders of all units and of the edited
 // ones only and says which is on now.

@@ -436,6 +436,29 @@ TEST_F(Unit_Search, OwnUnitsFirstThenForeignOnes) {
   }
 }
 
+TEST_F(Unit_Search, PlacesFindWhatTheSearchFinds) {
+  Region(5, 1, "Vierte");
+  Unit(true, 9, "Zweiter Bote");  // own 9 comes before the foreign 9 of region 4
+  for (bool own_only : {false, true}) {
+    SCOPED_TRACE(own_only);
+    TUnit_Places places;
+    places.Build(own_only);
+    for (int32_t n : {5, 6, 8, 9, 77}) {
+      SCOPED_TRACE(n);
+      const bool found = own_only ? Find_Own_Unit(n) : Find_Unit(n, "");
+      const int16_t x = World.Region.X;
+      const int32_t unit = World.Einheit.Number;
+      const bool own = Orders.found_own;
+      ASSERT_TRUE(Goto_Region(1, 1));
+      EXPECT_EQ(places.Go(n), found);
+      if (!found) continue;
+      EXPECT_EQ(World.Region.X, x);
+      EXPECT_EQ(World.Einheit.Number, unit);
+      EXPECT_EQ(Orders.found_own, own);
+    }
+  }
+}
+
 TEST_F(Unit_Search, OnlyRegionsOfTheReportAreSearched) {
   // A region of an older turn still holding list handles is not searched.
   Region(5, 1, "Vergangen", '-', Status_Current);
