@@ -97,6 +97,7 @@ TEST_F(Palette_Test, ColourEditorKeys) {
   };
   for (const auto& c : cases) {
     Fresh();
+    Palette.data_dirs[0] = dir + "/a";
     for (auto& rgb : Palette.shown[0]) rgb = static_cast<uint8_t>(c.start);
     for (uint8_t k : c.keys) Key(k);
     Key('Q');
@@ -137,6 +138,7 @@ TEST_F(Palette_Test, ColourEditorScreenAndEscape) {
                            "G: 051%", "B: 051%", " 0 * ████████", " 1   ████████"})
     EXPECT_NE(screen.find(line), std::string::npos) << line;
   Fresh();
+  Palette.data_dirs[0] = dir + "/a";
   uint8_t before[64][3];
   std::memcpy(before, Palette.shown, 192);
   Key('8');
