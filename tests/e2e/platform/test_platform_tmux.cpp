@@ -11,19 +11,13 @@
 #include <thread>
 
 #include "platform/cp437.h"
+#include "tests/e2e/tmux_session.h"
 #include "platform/platform.h"
 
 namespace fs = std::filesystem;
-using platform::Run_Program;
+using e2e::Read_File;
 
 namespace {
-
-std::string Read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> out;
@@ -38,47 +32,23 @@ std::vector<std::string> Lines(const std::string& text) {
 class Probe_In_Tmux : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (platform::Search_Program("tmux").empty()) GTEST_SKIP() << "tmux is not installed";
-    char tmpl[] = "/tmp/quarn-tmux-XXXXXX";
-    dir = mkdtemp(tmpl);
-    socket = "quarn-probe-" + std::to_string(getpid()) + "-" + dir.filename().string();
-    std::ofstream(dir / "tmux.conf") << "set -g status off\n";
-    log = dir / "probe.log";
-  }
-  void TearDown() override {
-    if (!socket.empty()) Tmux({"kill-server"});
-    if (!dir.empty()) fs::remove_all(dir);
+    if (!e2e::Tmux_Session::Available()) GTEST_SKIP() << "tmux is not installed";
+    session = std::make_unique<e2e::Tmux_Session>("probe");
+    log = session->Dir() / "probe.log";
   }
 
-  // Runs a tmux command on the private server; its output.
-  std::string Tmux(std::vector<std::string> args) {
-    args.insert(args.begin(), {"-L", socket, "-f", (dir / "tmux.conf").string()});
-    fs::path out = dir / "tmux.out";
-    Run_Program("tmux", args, out.string());
-    return Read(out);
-  }
-  void Start(int rows) {
-    Tmux({"new-session", "-d", "-x", "80", "-y", std::to_string(rows), "-s", "p",
-          std::string(PROBE_PATH) + " " + log.string()});
-  }
-  std::string Screen(bool colours = false) {
-    return colours ? Tmux({"capture-pane", "-t", "p", "-p", "-e"}) : Tmux({"capture-pane", "-t", "p", "-p"});
-  }
+  std::string Tmux(std::vector<std::string> args) { return session->Tmux(std::move(args)); }
+  void Start(int rows) { session->Start(std::string(PROBE_PATH) + " " + log.string(), rows); }
+  std::string Screen(bool colours = false) { return session->Screen(colours); }
+  std::string Read(const fs::path& p) { return Read_File(p); }
   // Waits until the screen (or the log) holds the text.
-  bool Wait_Screen(const std::string& text) { return Wait([&] { return Screen().find(text) != std::string::npos; }); }
-  bool Wait_Log(const std::string& text) { return Wait([&] { return Read(log).find(text) != std::string::npos; }); }
-  template <class F>
-  bool Wait(F done) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < end) {
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    }
-    return false;
+  bool Wait_Screen(const std::string& text) { return session->Wait_Screen(text); }
+  bool Wait_Log(const std::string& text) {
+    return session->Wait([&] { return Read(log).find(text) != std::string::npos; });
   }
 
-  fs::path dir, log;
-  std::string socket;
+  std::unique_ptr<e2e::Tmux_Session> session;
+  fs::path log;
 };
 
 }  // namespace
@@ -130,7 +100,7 @@ TEST_F(Probe_In_Tmux, ShowsCp437AndDecodesKeysAndClicks) {
   };
   std::string expected_log = "Bereit.\n";
   for (const auto& c : cases) {
-    std::vector<std::string> args = {"send-keys", "-t", "p"};
+    std::vector<std::string> args = {"send-keys", "-t", "t"};
     args.insert(args.end(), c.keys.begin(), c.keys.end());
     Tmux(args);
     expected_log += c.logged + "\n";
@@ -145,7 +115,7 @@ TEST_F(Probe_In_Tmux, ShowsCp437AndDecodesKeysAndClicks) {
   EXPECT_EQ(shown[22], cases[0].logged);
   EXPECT_EQ(shown[24], cases[2].logged);
 
-  Tmux({"send-keys", "-t", "p", "F10"});
+  Tmux({"send-keys", "-t", "t", "F10"});
   EXPECT_TRUE(Wait_Log("end\n"));
 }
 
@@ -154,15 +124,15 @@ TEST_F(Probe_In_Tmux, TooSmallWindowWaitsForResizeAndEscEnds) {
   ASSERT_TRUE(Wait_Screen("Das Fenster ist zu klein")) << Screen();
   EXPECT_NE(Screen().find("(jetzt 80 \u00D7"), std::string::npos);
 
-  Tmux({"resize-window", "-t", "p", "-x", "100", "-y", "55"});
+  Tmux({"resize-window", "-t", "t", "-x", "100", "-y", "55"});
   ASSERT_TRUE(Wait_Screen("Bereit.")) << Screen();
   auto screen = Lines(Screen());
   EXPECT_EQ(screen[0], "QUARN Plattform-Test: Tasten und Maus werden unten angezeigt, F10 beendet.");
   EXPECT_EQ(screen[12].substr(0, 7), "Ax   \u00E1");
   EXPECT_TRUE(Wait_Log("resize\n"));
 
-  Tmux({"resize-window", "-t", "p", "-x", "80", "-y", "30"});
+  Tmux({"resize-window", "-t", "t", "-x", "80", "-y", "30"});
   ASSERT_TRUE(Wait_Screen("30). Bitte")) << Screen();
-  Tmux({"send-keys", "-t", "p", "Escape"});
+  Tmux({"send-keys", "-t", "t", "Escape"});
   EXPECT_TRUE(Wait_Log("exit " + std::to_string(platform::Exit_Terminal_Too_Small) + "\n")) << Read(log);
 }
