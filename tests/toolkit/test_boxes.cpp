@@ -60,8 +60,12 @@ TEST_F(Boxes_Test, EveryTypeHasItsTitleFootAndHeight) {
     std::string box = Shown(26, y, 55, y + c.height - 1);
     EXPECT_NE(box.find("erste Zeile"), std::string::npos) << c.type;
     EXPECT_NE(box.find("zweite"), std::string::npos) << c.type;
-    if (*c.title) EXPECT_NE(Shown(26, y + 1, 55, y + 1).find(c.title), std::string::npos) << c.type;
-    if (*c.foot) EXPECT_NE(box.find(c.foot), std::string::npos) << c.type;
+    if (*c.title) {
+      EXPECT_NE(Shown(26, y + 1, 55, y + 1).find(c.title), std::string::npos) << c.type;
+    }
+    if (*c.foot) {
+      EXPECT_NE(box.find(c.foot), std::string::npos) << c.type;
+    }
     if (c.type == 4) {
       EXPECT_EQ(Shown(28, y + 1, 53, y + 2), "       erste Zeile        \n" "          zweite          ");
       EXPECT_NE(Shown(26, y + 3, 55, y + 3).find("Moment bitte!"), std::string::npos);

@@ -126,7 +126,9 @@ TEST_F(Picker_Test, ExtraKeysEndTheList) {
     hb->Push_Key(c.ch, c.scan);
     EXPECT_EQ(Pick_List(Name_Of, 1, 12, 5), 6);
     EXPECT_EQ(Pick.last_key.ch, c.ch);
-    if (c.ch == 0) EXPECT_EQ(Pick.last_key.scan, c.scan);
+    if (c.ch == 0) {
+      EXPECT_EQ(Pick.last_key.scan, c.scan);
+    }
   }
 }
 
