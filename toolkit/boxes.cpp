@@ -473,7 +473,7 @@ char Message_Box(std::string_view text_in, std::string_view keys_in) {
       TEvent ev;
       bool got;
       if (code == 3) {
-        got = WaitEvent_For(ev, 110);  // the hint moves on every two ticks
+        got = WaitEvent_For(ev, 109);  // the hint moves on every two ticks
         if (!got) {
           std::rotate(hint.begin(), hint.begin() + 1, hint.end());
           draw_hint(frame);

@@ -489,12 +489,16 @@ TEST_F(Forms_Test, DeclarationErrors) {
   EXPECT_EQ(Exit_Code([&] { SayGet(1, 1, "", &n, Get_Undefined); }), 220);
   EXPECT_EQ(Errors.last_text, "\"_UNDEFINED\" Feldtyp angegeben [SayGet]");
   std::string memo;
+  auto editor = Memo_Editor;
+  Memo_Editor = nullptr;
   EXPECT_EQ(Exit_Code([&] { SayGet(1, 1, "", &memo, Get_Memo); }), 220);
+  Memo_Editor = editor;
   EXPECT_EQ(Errors.last_text, "Memo Unit nicht ins Program eingebunden. [SayGet]");
 }
 
 TEST_F(Forms_Test, MemoFieldsHandOverToTheEditor) {
   static int edits = 0;
+  auto editor = Memo_Editor;
   Memo_Editor = [](std::string& memo) {
     ++edits;
     memo = "Zeile 1\r\nZeile 2";
@@ -507,7 +511,7 @@ TEST_F(Forms_Test, MemoFieldsHandOverToTheEditor) {
   EXPECT_EQ(edits, 1);
   EXPECT_EQ(memo, "Zeile 1\r\nZeile 2");
   EXPECT_EQ(Cells(8, 1, 11, 1), "MEMO");
-  Memo_Editor = nullptr;
+  Memo_Editor = editor;
 }
 
 }  // namespace
