@@ -175,6 +175,13 @@ TEST_F(Orders_File, WritingKeepsTheCurrentRegion) {
   EXPECT_EQ(World.Region.X, 5);
   EXPECT_EQ(World.Region.Y, -2);
   EXPECT_EQ(World.LRegion->RecNo(), 2);
+
+  // The cursor on an empty position: its pseudo region stays in the buffer.
+  ASSERT_FALSE(Goto_Region(40, 41));
+  write_commands();
+  EXPECT_EQ(World.Region.X, 40);
+  EXPECT_EQ(World.Region.Y, 41);
+  EXPECT_EQ(World.Region.Status, Status_Empty_Position);
 }
 
 // ------------------------------------------------------------ reading
