@@ -45,7 +45,7 @@ inline Lines Header(const std::string& version = "6.0", int party = 42, int turn
   return h;
 }
 
-struct Region_Spec {
+struct Region_Def {
   int x = 0, y = 0;
   std::string name = "Kornau";
   std::string terrain = "Ebene";
@@ -58,7 +58,7 @@ struct Region_Spec {
 };
 
 // A region block in the form of the version given.
-inline Lines Region(const Region_Spec& r, double version = 6.0) {
+inline Lines Region(const Region_Def& r, double version = 6.0) {
   Lines l = {"REGION " + std::to_string(r.x) + " " + std::to_string(r.y), "\"" + r.name + "\""};
   if (version >= 4.0) l.push_back("\"" + r.description + "\"");
   l.push_back("\"" + r.terrain + "\"");
@@ -76,7 +76,7 @@ inline Lines Region(const Region_Spec& r, double version = 6.0) {
   return l;
 }
 
-struct Unit_Spec {
+struct Unit_Def {
   int number = 1;
   std::string name = "Einheit";
   std::string description = "";
@@ -90,7 +90,7 @@ struct Unit_Spec {
   std::string order = "ARBEITE";
 };
 
-inline Lines Unit(const Unit_Spec& u, int own_party = 42) {
+inline Lines Unit(const Unit_Def& u, int own_party = 42) {
   Lines l = {"EINHEIT " + std::to_string(u.number), "\"" + u.name + "\"", "\"" + u.description + "\"",
              std::to_string(u.party) + " ;Partei", "\"" + u.party_name + "\"",
              std::to_string(u.persons), "\"" + u.race + "\"", std::to_string(u.castle),

@@ -83,7 +83,7 @@ TEST_F(Files_Test, TheReportIsSearchedAlongPathAndInAnyLetterCase) {
 }
 
 TEST_F(Files_Test, ReadReportReadsTheFileAndAdvancesTheLoadingBar) {
-  Region_Spec r;
+  Region_Def r;
   Write_File("REPORT.TXT", Report_Bytes(Header() + Lines{"MELDUNGEN", "\"eins\"", "\"zwei\""} + Region(r)));
   Open_Loading_Window();
   Read_Report(TReport_Request{});
@@ -210,17 +210,17 @@ std::vector<Rec> Map_Records(const std::string& bytes) {
 
 TEST_F(Files_Test, AMapSavedReloadedAndMergedWithTheNextTurn) {
   // Turn 25: two regions side by side.
-  Region_Spec a;
+  Region_Def a;
   a.x = 0, a.name = "Kornau", a.trees = 10, a.peasants = 1000;
   a.n[0] = "Nordmark", a.t[0] = "Hochland";
   a.n[1] = "Ozean (0,1)", a.t[1] = "Ozean";
   a.n[2] = "Eichenrode (1,0)", a.t[2] = "Wald";
   a.n[3] = "Westfeld", a.t[3] = "Ebene";
-  Region_Spec c = a;
+  Region_Def c = a;
   c.x = 1, c.name = "Eichenrode", c.terrain = "Wald", c.trees = 400, c.peasants = 600;
   c.n[0] = "Nordwald", c.n[1] = "Ozean", c.n[2] = "Ostmoor", c.t[2] = "Sumpf", c.n[3] = "Kornau (0,0)",
   c.t[3] = "Ebene";
-  Unit_Spec u;
+  Unit_Def u;
   u.persons = 7;
   ASSERT_EQ(Read(Header("6.0", 42, 25) + Region(a) + Unit(u) + Region(c)), -1);
   Settings.highest_turn = 0;
@@ -253,7 +253,7 @@ TEST_F(Files_Test, AMapSavedReloadedAndMergedWithTheNextTurn) {
   a.peasants = 1100;
   a.n[2] = "Eichenrode (1,0)";
   a.t[2] = "Wald";
-  Region_Spec s;
+  Region_Def s;
   s.x = 0, s.y = 2, s.name = "Suedkap", s.trees = 1, s.peasants = 50;
   s.n[0] = "Ozean (0,1)", s.t[0] = "Ozean";
   ASSERT_EQ(Read(Header("6.0", 42, 26) + Region(a) + Region(s)), -1);

@@ -27,7 +27,7 @@ class Regions_Test : public Report_Test {
 };
 
 TEST_F(Regions_Test, RegionBlockOfVersionSix) {
-  Region_Spec r;
+  Region_Def r;
   r.x = 3;
   r.y = -4;
   r.name = "Kornau";
@@ -71,7 +71,7 @@ TEST_F(Regions_Test, RegionBlockOfVersionSix) {
 }
 
 TEST_F(Regions_Test, RegionBlockOfVersionFourHasTheOlderOrder) {
-  Region_Spec r;
+  Region_Def r;
   r.wage = 14;
   r.entertainment = 999;
   r.luxury_demand = 7;
@@ -94,7 +94,7 @@ TEST_F(Regions_Test, RegionBlockOfVersionFourHasTheOlderOrder) {
 }
 
 TEST_F(Regions_Test, VersionThreeHasNoDescriptionLine) {
-  Region_Spec r;
+  Region_Def r;
   r.trees = 7;
   Answer();
   ASSERT_EQ(Read(Header("3.0") + Region(r, 3.0)), -1);
@@ -102,7 +102,7 @@ TEST_F(Regions_Test, VersionThreeHasNoDescriptionLine) {
 }
 
 TEST_F(Regions_Test, NeighboursAreRecordedAsKnownRegions) {
-  Region_Spec r;
+  Region_Def r;
   r.x = 5;
   r.y = 5;
   r.n[0] = "Eisfeld (5,4)";
@@ -135,7 +135,7 @@ TEST_F(Regions_Test, NeighboursAreRecordedAsKnownRegions) {
 
 TEST_F(Regions_Test, NeighbourKnownFromAnOlderTurnTakesNameAndTerrainButKeepsItsDate) {
   Known_Region(1, 0, "Altname", '^', 211);
-  Region_Spec r;
+  Region_Def r;
   r.n[2] = "Neuname (1,0)";
   r.t[2] = "Wald";
   ASSERT_EQ(Read(Header() + Region(r)), -1);
@@ -148,11 +148,11 @@ TEST_F(Regions_Test, NeighbourKnownFromAnOlderTurnTakesNameAndTerrainButKeepsIts
 }
 
 TEST_F(Regions_Test, ANeighbourDescribedInThisReportKeepsItsOwnBlock) {
-  Region_Spec a;
+  Region_Def a;
   a.x = 0;
   a.name = "Erste";
   a.terrain = "Wald";
-  Region_Spec b2;
+  Region_Def b2;
   b2.x = 1;
   b2.name = "Zweite";
   b2.n[3] = "Falsch (0,0)";
@@ -170,7 +170,7 @@ TEST_F(Regions_Test, ANeighbourDescribedInThisReportKeepsItsOwnBlock) {
 
 TEST_F(Regions_Test, ARegionKnownFromTheMapKeepsItsPeasantHistory) {
   Known_Region(0, 0, "Kornau", '-', 212);
-  Region_Spec r;
+  Region_Def r;
   r.trees = 9;
   ASSERT_EQ(Read(Header() + Region(r)), -1);
   TRegion g = Region_At(0, 0);
@@ -182,7 +182,7 @@ TEST_F(Regions_Test, ARegionKnownFromTheMapKeepsItsPeasantHistory) {
 }
 
 TEST_F(Regions_Test, ARegionDescribedTwiceIsReportedAndReadIntoTheSameRecord) {
-  Region_Spec r;
+  Region_Def r;
   r.name = "Kornau";
   r.x = 2;
   r.y = 3;
@@ -194,7 +194,7 @@ TEST_F(Regions_Test, ARegionDescribedTwiceIsReportedAndReadIntoTheSameRecord) {
   Fresh();
   Answer();
   r.trees = 77;
-  Region_Spec first;
+  Region_Def first;
   first.name = "Kornau";
   first.x = 2;
   first.y = 3;
@@ -204,7 +204,7 @@ TEST_F(Regions_Test, ARegionDescribedTwiceIsReportedAndReadIntoTheSameRecord) {
 }
 
 TEST_F(Regions_Test, AnOceanRegionHasNoName) {
-  Region_Spec r;
+  Region_Def r;
   r.name = "Ozean";
   r.terrain = "Ozean";
   r.peasants = 0;
@@ -216,7 +216,7 @@ TEST_F(Regions_Test, AnOceanRegionHasNoName) {
 }
 
 TEST_F(Regions_Test, PricesGiveOneLinePerGoodAndNegativeMarksTheOfferedGood) {
-  Region_Spec r;
+  Region_Def r;
   Lines prices = {"PREISE", "30", "0", "-89", "40", "45", "90", "60"};
   ASSERT_EQ(Read(Header() + Region(r) + prices), -1);
   TRegion g = Region_At(0, 0);
@@ -231,10 +231,10 @@ TEST_F(Regions_Test, PricesGiveOneLinePerGoodAndNegativeMarksTheOfferedGood) {
 class Units_Test : public Regions_Test {};
 
 TEST_F(Units_Test, OwnAndForeignUnitsWithTheirLines) {
-  Region_Spec r;
+  Region_Def r;
   r.x = 1;
   r.y = 1;
-  Unit_Spec own;
+  Unit_Def own;
   own.number = 101;
   own.name = "Wache";
   own.description = "Die Stadtwache in blauen Mänteln, mit Hellebarden und Helmen, die in der Sonne blitzen.";
@@ -244,14 +244,14 @@ TEST_F(Units_Test, OwnAndForeignUnitsWithTheirLines) {
   own.order = "BEWACHE";
   own.guards = 1;
   own.castle = 12;
-  Unit_Spec mage;
+  Unit_Def mage;
   mage.number = 108;
   mage.name = "Ilva";
   mage.persons = 1;
   mage.race = "Elfen";
   mage.order = "";
   mage.ship = 21;
-  Unit_Spec foreign;
+  Unit_Def foreign;
   foreign.number = 201;
   foreign.name = "Händler";
   foreign.party = 7;
@@ -337,17 +337,17 @@ TEST_F(Units_Test, OwnAndForeignUnitsWithTheirLines) {
 }
 
 TEST_F(Units_Test, SequenceNumbersRunAcrossRegionsAndStartRegionKeepsTheFirstOfEqualCounts) {
-  Region_Spec a, c, d;
+  Region_Def a, c, d;
   a.x = 0;
   c.x = 1;
   d.x = 2;
-  Unit_Spec u1, u2, u3, u4;
+  Unit_Def u1, u2, u3, u4;
   u1.number = 1, u1.persons = 5;
   u2.number = 2, u2.persons = 8;
   u3.number = 3, u3.persons = 8;
   u4.number = 4, u4.persons = 2;
   u4.race = "Untote";
-  Unit_Spec il;
+  Unit_Def il;
   il.number = 5, il.persons = 3, il.race = "Illusionen";
   Lines report = Header() + Region(a) + Unit(u1) + Unit(u4) + Region(c) + Unit(u2) + Region(d) + Unit(u3) + Unit(il);
   ASSERT_EQ(Read(report), -1);
@@ -365,8 +365,8 @@ TEST_F(Units_Test, SequenceNumbersRunAcrossRegionsAndStartRegionKeepsTheFirstOfE
 }
 
 TEST_F(Units_Test, PartiesAreRegisteredOnceAndRenamed) {
-  Region_Spec r;
-  Unit_Spec a, c, d;
+  Region_Def r;
+  Unit_Def a, c, d;
   a.number = 1;
   a.party = 7;
   a.party_name = "Alt";
@@ -376,7 +376,7 @@ TEST_F(Units_Test, PartiesAreRegisteredOnceAndRenamed) {
   d.number = 3;
   d.party = 7;
   d.party_name = "Neu";
-  Unit_Spec hidden;
+  Unit_Def hidden;
   hidden.number = 4;
   hidden.party = -1;
   hidden.party_name = "Unbekannt";
@@ -387,8 +387,8 @@ TEST_F(Units_Test, PartiesAreRegisteredOnceAndRenamed) {
 }
 
 TEST_F(Units_Test, ZeroTalentsAndItemsGiveNoLines) {
-  Region_Spec r;
-  Unit_Spec u;
+  Region_Def r;
+  Unit_Def u;
   u.order = "";
   ASSERT_EQ(Read(Header() + Region(r) + Unit(u) + Talents() + Items()), -1);
   auto units = Units(Region_At(0, 0).Own_Units);
@@ -397,10 +397,10 @@ TEST_F(Units_Test, ZeroTalentsAndItemsGiveNoLines) {
 }
 
 TEST_F(Units_Test, FatalBlocks) {
-  Region_Spec r;
-  Unit_Spec foreign;
+  Region_Def r;
+  Unit_Def foreign;
   foreign.party = 7;
-  Unit_Spec own;
+  Unit_Def own;
   struct Case {
     Lines tail;
     std::string message;
@@ -420,10 +420,10 @@ TEST_F(Units_Test, FatalBlocks) {
 }
 
 TEST_F(Units_Test, AnOwnUnitThatFleesRejectsTheWholeReportAtTheEnd) {
-  Region_Spec r;
-  Unit_Spec u;
+  Region_Def r;
+  Unit_Def u;
   u.status = 3;
-  Region_Spec later;
+  Region_Def later;
   later.x = 9;
   Answer();
   EXPECT_EQ(Read(Header() + Region(r) + Unit(u) + Region(later)), 5);
@@ -432,8 +432,8 @@ TEST_F(Units_Test, AnOwnUnitThatFleesRejectsTheWholeReportAtTheEnd) {
 }
 
 TEST_F(Units_Test, MagicItemsOfVersionSixAndTheUnknownItemWarning) {
-  Region_Spec r;
-  Unit_Spec u;
+  Region_Def r;
+  Unit_Def u;
   Lines magic = {"1 \"Ring der Macht\"", "2 \"Goldener Kamm\"", "1 \"Silberner Spiegel\"", "-1 \"Runenschwert\""};
   std::string screen = Box_Of(Header() + Region(r) + Unit(u) + Items({}, magic));
   EXPECT_NE(screen.find("Gegenstand \"Goldener Kamm\" nicht bekannt,"), std::string::npos) << screen;
@@ -452,8 +452,8 @@ TEST_F(Units_Test, MagicItemsOfVersionSixAndTheUnknownItemWarning) {
 }
 
 TEST_F(Units_Test, ItemsBeforeVersionSixEndWithoutMagicItems) {
-  Region_Spec r;
-  Unit_Spec u;
+  Region_Def r;
+  Unit_Def u;
   Answer();
   ASSERT_EQ(Read(Header("5.0") + Region(r, 5.0) + Unit(u) + Items({{0, 3}, {18, 2}}, {}, false) + Unit(u)), -1);
   auto units = Units(Region_At(0, 0).Own_Units);
@@ -484,7 +484,7 @@ Lines Ship(int no, const std::string& name, const std::string& type, int state, 
 }
 
 TEST_F(Objects_Test, CastlesAndShipsWithTheirOwners) {
-  Region_Spec r;
+  Region_Def r;
   r.peasants = 0;
   Lines report = Header() + Region(r) + Castle(12, "Feste", 300, 101, 42) + Castle(14, "Ruine", 0, 0, 0) +
                  Ship(21, "Seewind", "Karavelle", 100, 109, 42) + Ship(41, "Gans", "Floß", 85, 0, 7);
@@ -533,7 +533,7 @@ TEST_F(Objects_Test, CastleSizeClasses) {
       {9999, "Zitadelle"}, {10000, "Alle Burgen"}, {-5, "Alle Burgen"}};
   for (const auto& [size, name] : cases) {
     Fresh();
-    Region_Spec r;
+    Region_Def r;
     r.peasants = 0;
     ASSERT_EQ(Read(Header() + Region(r) + Castle(1, "B", size, 1, 42)), -1);
     EXPECT_EQ(Texts(Region_At(0, 0).Objects)[1], "BBurg (1), Groesse: " + std::to_string(size) + ", " + name);
@@ -541,9 +541,9 @@ TEST_F(Objects_Test, CastleSizeClasses) {
 }
 
 TEST_F(Objects_Test, VersionTwoHasNoOwnerLinesAndUsesZauberForSpells) {
-  Region_Spec r;
+  Region_Def r;
   r.peasants = 0;
-  Unit_Spec u;
+  Unit_Def u;
   Lines report = Header("2.0") + Region(r, 2.0) + Unit(u) + Lines{"ZAUBER", "\"Feuerball\""} +
                  Items({}, {}, false) + Castle(3, "Turm", 20, 0, 0, false) + Ship(4, "Boot", "Boot", 50, 0, 0, false);
   Answer();
@@ -562,8 +562,8 @@ TEST_F(Objects_Test, VersionTwoHasNoOwnerLinesAndUsesZauberForSpells) {
 }
 
 TEST_F(Objects_Test, VersionThreeTakesZauberAfterAUnitAsAnUnknownKeyword) {
-  Region_Spec r;
-  Unit_Spec u;
+  Region_Def r;
+  Unit_Def u;
   Answer();  // the box of an old report
   std::string screen = Box_Of(Header("3.0") + Region(r, 3.0) + Unit(u) + Lines{"ZAUBER", "\"Feuerball\""});
   EXPECT_NE(screen.find("Keyword \"ZAUBER\" nicht bekannt,"), std::string::npos) << screen;
@@ -572,7 +572,7 @@ TEST_F(Objects_Test, VersionThreeTakesZauberAfterAUnitAsAnUnknownKeyword) {
 class Warnings_Test : public Regions_Test {};
 
 TEST_F(Warnings_Test, UnknownKeywordsNameTheLineAndCanBeSwitchedOff) {
-  Region_Spec r;
+  Region_Def r;
   Lines report = Header() + Region(r) + Lines{"UNBEKANNT 1", "AUCH UNBEKANNT"};
   std::string screen = Box_Of(report);
   // The line counter stands at the unknown line: 5 header lines, 24 of the
@@ -586,7 +586,7 @@ TEST_F(Warnings_Test, UnknownKeywordsNameTheLineAndCanBeSwitchedOff) {
 }
 
 TEST_F(Warnings_Test, AValueOutOfItsFieldStopsWithTheReadingPosition) {
-  Region_Spec r;
+  Region_Def r;
   r.x = 4;
   r.y = 7;
   r.road = 300;
@@ -598,10 +598,10 @@ TEST_F(Warnings_Test, AValueOutOfItsFieldStopsWithTheReadingPosition) {
   EXPECT_EQ(b->Row_Text(4).substr(0, 11), "tag     : 3");
   EXPECT_EQ(b->Row_Text(5).substr(0, 12), "Zeile   : 14");
   Fresh();
-  Unit_Spec u;
+  Unit_Def u;
   u.number = 777;
   u.status = 256;
-  Region_Spec ok;
+  Region_Def ok;
   EXPECT_EQ(Read(Header() + Region(ok) + Unit(u)), 201);
   EXPECT_EQ(b->Row_Text(3).substr(0, 13), "Einheit : 777");
   EXPECT_EQ(b->Row_Text(4).substr(0, 11), "tag     : 6");
@@ -614,10 +614,10 @@ TEST_F(Warnings_Test, AValueOutOfItsFieldStopsWithTheReadingPosition) {
 }
 
 TEST_F(Warnings_Test, AListErrorWhileReadingAddsTheReadingPositionBelowItsScreen) {
-  Region_Spec r;
+  Region_Def r;
   r.x = 2;
   r.y = 5;
-  Unit_Spec u;
+  Unit_Def u;
   Lines report = Header() + Region(r) + Unit(u) + Talents({{0, 30}, {1, 30}, {2, 30}, {3, 30}});
   // Memory for the lists of the header and not much more.
   Heap_Set_Budget(Heap_Held() + HM_Default_Reserve + 1500);
