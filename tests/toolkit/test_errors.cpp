@@ -192,12 +192,22 @@ TEST_F(Errors_Test, DeleteFilesReportsWhatCannotBeDeleted) {
   EXPECT_EQ(Exit_Code([&] { Delete_Files(name); }), 2);
   EXPECT_EQ(Errors.last_text, C("Fehler beim Löschen von ") + name);
 
-  if (geteuid() == 0) GTEST_SKIP() << "root may delete in a read-only directory";
   Touch("x.tmp");
   Touch("y.tmp");
-  ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
+  Touch("z.txt");
+  // files that cannot be deleted: a read-only directory, or for root
+  // immutable files
+  const bool root = geteuid() == 0;
+  const std::string lock = "chattr +i '" + dir + "/x.tmp' '" + dir + "/y.tmp' 2>/dev/null";
+  const std::string unlock = "chattr -i '" + dir + "/x.tmp' '" + dir + "/y.tmp' 2>/dev/null";
+  if (root && std::system(lock.c_str()) != 0) GTEST_SKIP() << "no way to make a file undeletable";
+  if (!root) ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
   int code = Exit_Code([&] { Delete_Files(dir + "/*.tmp"); });
-  chmod(dir.c_str(), 0755);
+  if (root) {
+    EXPECT_EQ(std::system(unlock.c_str()), 0);
+  } else {
+    chmod(dir.c_str(), 0755);
+  }
   EXPECT_EQ(code, 5);
   EXPECT_EQ(Errors.last_text, "2 Datei(en) mit Namen wie " + dir + "/*.tmp");
 }
