@@ -200,8 +200,12 @@ TEST_F(Errors_Test, DeleteFilesReportsWhatCannotBeDeleted) {
   const bool root = geteuid() == 0;
   const std::string lock = "chattr +i '" + dir + "/x.tmp' '" + dir + "/y.tmp' 2>/dev/null";
   const std::string unlock = "chattr -i '" + dir + "/x.tmp' '" + dir + "/y.tmp' 2>/dev/null";
-  if (root && std::system(lock.c_str()) != 0) GTEST_SKIP() << "no way to make a file undeletable";
-  if (!root) ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
+  if (root && std::system(lock.c_str()) != 0) {
+    GTEST_SKIP() << "no way to make a file undeletable";
+  }
+  if (!root) {
+    ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
+  }
   int code = Exit_Code([&] { Delete_Files(dir + "/*.tmp"); });
   if (root) {
     EXPECT_EQ(std::system(unlock.c_str()), 0);
