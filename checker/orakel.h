@@ -176,6 +176,7 @@ class checker {
   std::string order_buf;   // the current order, at most 1023 characters
   bool at_eof = false;     // the input is exhausted
   bool order_underscore = false;  // order_buf may hold a '_'; words need translating
+  bool line_shortcut = true;      // take plain lines whole (off: byte by byte, for tests)
   std::size_t cursor = 0;  // word cursor in order_buf
   wordbuf word;            // the word last read
 

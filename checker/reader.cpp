@@ -1,7 +1,9 @@
 // Reading orders and words, and building the echo line.
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "checker/orakel.h"
@@ -71,6 +73,60 @@ constexpr byte_classes classes;
 
 }  // namespace
 
+namespace {
+
+// Looks at the line that begins at s (the block ends at e) for the common
+// case of an order that stands as it is written: no control bytes (tabs,
+// carriage returns, Ctrl-Z), no quotation marks, no row of blanks and no
+// leading blank, up to its line feed or to a comment.  Returns the length
+// of that order and sets `end` to its terminator (the line feed or the ';'),
+// or returns npos when the line needs to be read byte by byte.  Eight bytes
+// are tested at a time; a doubtful case answers npos.
+constexpr std::size_t NOT_PLAIN = static_cast<std::size_t>(-1);
+
+std::size_t plainline(const unsigned char *s, const unsigned char *e, const unsigned char *&end) {
+  if constexpr (std::endian::native != std::endian::little) return NOT_PLAIN;
+  if (s < e && s[0] == ' ') return NOT_PLAIN;
+  constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+  auto zeros = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
+  std::uint64_t blank_before = 0;
+  const std::size_t limit = static_cast<std::size_t>(e - s) < MAXORDER + 1 ? static_cast<std::size_t>(e - s)
+                                                                           : MAXORDER + 1;
+  std::size_t i = 0;
+  for (; i + 8 <= limit; i += 8) {
+    std::uint64_t x;
+    std::memcpy(&x, s + i, 8);
+    const std::uint64_t blanks = zeros(x ^ (ones * ' '));
+    const std::uint64_t bad = ((x - ones * 0x20) & ~x & highs) | zeros(x ^ (ones * '"')) |
+                              (blanks & (blanks << 8)) | (blank_before & blanks);
+    const std::uint64_t stop = zeros(x ^ (ones * '\n')) | zeros(x ^ (ones * ';'));
+    if (stop) {
+      const int k = std::countr_zero(stop) / 8;  // the first terminator
+      const std::uint64_t before = k ? (~0ull >> (64 - 8 * k)) : 0;
+      if (bad & before) return NOT_PLAIN;
+      const unsigned char t = s[i + k];
+      if (t != '\n' && t != ';') return NOT_PLAIN;  // a false alarm
+      end = s + i + k;
+      return i + k;
+    }
+    if (bad) return NOT_PLAIN;
+    blank_before = (blanks >> 56) & 0x80;  // the last byte's flag, moved to the first's
+  }
+  bool white = blank_before != 0;
+  for (; i < limit; ++i) {
+    const unsigned char c = s[i];
+    if (c == '\n' || c == ';') {
+      end = s + i;
+      return i;
+    }
+    if (c < 0x20 || c == '"' || (c == ' ' && white)) return NOT_PLAIN;
+    white = c == ' ';
+  }
+  return NOT_PLAIN;  // no terminator in the block, or longer than an order
+}
+
+}  // namespace
+
 // Reads the next order into order_buf; false at the end of the input.
 // Bytes are taken straight from the reader's block; carriage returns are
 // dropped and a Ctrl-Z ends the input, as getch does.
@@ -84,6 +140,28 @@ bool checker::get_order() {
   bool quote = false;
   int prev = '\n';
   const unsigned char *p = in.pos, *e = in.end;
+  // Most lines are orders as they stand.
+  const unsigned char *end = nullptr;
+  if (const std::size_t n = line_shortcut ? plainline(p, e, end) : NOT_PLAIN; n != NOT_PLAIN) {
+    const unsigned char *next = nullptr;  // after the line feed
+    if (*end == '\n') {
+      next = end + 1;
+    } else if (const void *lf = std::memchr(end, '\n', static_cast<std::size_t>(e - end))) {
+      // A comment: it must not hold a Ctrl-Z, which would end the file.
+      if (!std::memchr(end, 26, static_cast<std::size_t>(static_cast<const unsigned char *>(lf) - end)))
+        next = static_cast<const unsigned char *>(lf) + 1;
+    }
+    if (next) {
+      const char *line = reinterpret_cast<const char *>(p);
+      std::size_t len = n;
+      if (len > 0 && line[len - 1] == '_') --len;
+      order_buf.assign(line, len);
+      order_underscore = len > 0 && std::memchr(line, '_', len) != nullptr;
+      in.pos = next;
+      ++line_no;
+      return true;
+    }
+  }
   auto eof = [&] {
     at_eof = true;
     return false;
@@ -106,7 +184,11 @@ bool checker::get_order() {
         const char blank = quote ? '_' : ' ';
         *to++ = static_cast<char>(c);
         bool white = false;
-        while (p < e && to < full) {
+        const std::size_t avail = static_cast<std::size_t>(e - p) < static_cast<std::size_t>(full - to)
+                                      ? static_cast<std::size_t>(e - p)
+                                      : static_cast<std::size_t>(full - to);
+        const unsigned char *const stop = p + avail;
+        while (p < stop) {
           const unsigned char b = *p;
           const unsigned char k = classes.of[b];
           if (k == C_PLAIN) {
@@ -205,6 +287,8 @@ std::string_view checker::igetstr(std::size_t start) {
 std::string_view checker::getstr() {
   const std::size_t n = order_buf.size();
   const char *s = order_buf.data();
+  // A message may have shortened the order behind the cursor: its rest is gone.
+  if (cursor > n) cursor = n;
   while (cursor < n && s[cursor] == ' ') ++cursor;
   const std::size_t start = cursor;
   const std::size_t limit = n - start > MAXWORD ? MAXWORD : n - start;

@@ -308,6 +308,16 @@ TEST(CheckerOrders, Luxuries) {
   });
 }
 
+// A message shortens the order in place to 60 characters and "...": what
+// stood behind is not read any more.
+TEST(CheckerOrders, AMessageCutsTheRestOfTheOrder) {
+  std::string order = "KAUFE", echo = "KAUFE";
+  for (int i = 0; i < 9; ++i) order += " 1 Juwel", echo += " 1 \"Juwel\"";
+  order += " 1 Schwert";  // past the cut, the last word
+  echo += " 1";
+  check_rows({{order, E("Kein Luxusgut", order.substr(0, 60) + "...") + echo2(echo)}});
+}
+
 TEST(CheckerOrders, Making) {
   const std::string castle = "Einheit muss in einer Burg oder einem Schiff sein";
   check_rows({

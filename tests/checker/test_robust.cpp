@@ -86,6 +86,36 @@ TEST(CheckerRobustness, RandomInputIsReadSafelyAndCountedAsPrinted) {
   }
 }
 
+// Plain lines are taken whole; every input must read into the same orders
+// and line numbers as when each byte is looked at.
+TEST(CheckerRobustness, PlainLinesReadAsByteByByte) {
+  std::mt19937 rng(99u);
+  // Mostly letters and single blanks, now and then a byte that needs care,
+  // so that every position within eight bytes is met.
+  const std::string alphabet = "aaaaaaaaaaaaaaaa      \n\n\"; _\t\r\x1a\xff\x01";
+  std::uniform_int_distribution<std::size_t> letter(0, alphabet.size() - 1);
+  std::uniform_int_distribution<int> length(0, 2000);
+  for (int i = 0; i < 6000; ++i) {
+    std::string data;
+    if (i % 2) {
+      data = random_orders(rng);
+    } else {
+      for (int n = length(rng); n > 0; --n) data += alphabet[letter(rng)];
+    }
+    orakel::checker fast, slow;
+    slow.line_shortcut = false;
+    fast.in.open_memory(data);
+    slow.in.open_memory(data);
+    for (int n = 0;; ++n) {
+      bool a = fast.get_order(), b = slow.get_order();
+      ASSERT_EQ(a, b) << "case " << i << " order " << n;
+      ASSERT_EQ(fast.order_buf, slow.order_buf) << "case " << i << " order " << n;
+      ASSERT_EQ(fast.line_no, slow.line_no) << "case " << i << " order " << n;
+      if (!a) break;
+    }
+  }
+}
+
 TEST(CheckerRobustness, RandomBytesAreReadSafely) {
   std::mt19937 rng(7u);
   std::uniform_int_distribution<int> byte(0, 255), len(0, 3000);
