@@ -204,10 +204,28 @@ class checker {
   // --- echo ---
   std::string checked_buf;
   int indent = 0;
-  void scat(std::string_view s);
-  void space();
-  void icat(long n);
-  void qcat(std::string_view s);  // a blank and the text in quotation marks
+  // The echo line only matters when it is written: without -e nothing is built.
+  void scat(std::string_view s) {
+    if (echo_it) append_echo(s);
+  }
+  void scat(const char *s) {
+    if (echo_it) append_echo(s);
+  }
+  void space() {
+    if (echo_it) append_echo(" ");
+  }
+  void icat(long n) {
+    if (echo_it) append_echo_number(n);
+  }
+  void qcat(std::string_view s) {  // a blank and the text in quotation marks
+    if (echo_it) append_quoted(s);
+  }
+  void qcat(const char *s) {
+    if (echo_it) append_quoted(s);
+  }
+  void append_echo(std::string_view s);
+  void append_echo_number(long n);
+  void append_quoted(std::string_view s);
   void porder();
   void checkstring(std::string_view text, int limit, bool required);
   static void wrap(std::string &text);

@@ -292,9 +292,14 @@ std::string_view checker::getstr() {
   while (cursor < n && s[cursor] == ' ') ++cursor;
   const std::size_t start = cursor;
   const std::size_t limit = n - start > MAXWORD ? MAXWORD : n - start;
-  const void *blank = std::memchr(s + start, ' ', limit);
-  const std::size_t length =
-      blank ? static_cast<std::size_t>(static_cast<const char *>(blank) - (s + start)) : limit;
+  // Most words are short: look at their first bytes here, the rest with memchr.
+  std::size_t length = 0;
+  const std::size_t quick = limit < 16 ? limit : 16;
+  while (length < quick && s[start + length] != ' ') ++length;
+  if (length == 16 && length < limit) {
+    const void *blank = std::memchr(s + start + length, ' ', limit - length);
+    length = blank ? static_cast<std::size_t>(static_cast<const char *>(blank) - (s + start)) : limit;
+  }
   if (!order_underscore || !std::memchr(s + start, '_', length)) {  // the word as it stands
     std::memcpy(word.chars, s + start, length);
     word.len = length;
@@ -331,18 +336,13 @@ std::string_view checker::getstr() {
 
 int checker::geti() { return atoip(getstr()); }
 
-void checker::scat(std::string_view s) {
-  // The echo line only matters when it is written.  It is a buffer of its
-  // own size; what does not fit is cut off.
-  if (!echo_it) return;
+void checker::append_echo(std::string_view s) {
+  // The echo line is a buffer of its own size; what does not fit is cut off.
   std::size_t room = MAXECHO - checked_buf.size();
   checked_buf.append(s.substr(0, room));
 }
 
-void checker::space() { scat(" "); }
-
-void checker::icat(long n) {
-  if (!echo_it) return;
+void checker::append_echo_number(long n) {
   char digits[24];
   char *p = digits + sizeof digits;
   bool negative = n < 0;
@@ -353,13 +353,13 @@ void checker::icat(long n) {
   } while (v);
   if (negative) *--p = '-';
   *--p = ' ';
-  scat(std::string_view(p, static_cast<std::size_t>(digits + sizeof digits - p)));
+  append_echo(std::string_view(p, static_cast<std::size_t>(digits + sizeof digits - p)));
 }
 
-void checker::qcat(std::string_view s) {
-  scat(" \"");
-  scat(s);
-  scat("\"");
+void checker::append_quoted(std::string_view s) {
+  append_echo(" \"");
+  append_echo(s);
+  append_echo("\"");
 }
 
 void checker::porder() {
