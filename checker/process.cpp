@@ -14,7 +14,7 @@ namespace {
 
 const char banner[] =
     "ORAKEL 4.2 - checks orders files of the German Atlantis for errors\n"
-    "Written for the players of Atlantis by the ORAKEL author\n"
+    "Written by the ORAKEL authors\n"
     "\n";
 
 const char licence[] =
