@@ -2,7 +2,9 @@
 #include <exception>
 #include <new>
 
+#include "client/report/reader.h"
 #include "client/shell/cmdline.h"
+#include "platform/cp437.h"
 #include "client/shell/startup.h"
 #include "platform/platform.h"
 #include "platform/terminal.h"
@@ -37,6 +39,12 @@ int main(int argc, char** argv) {
   }
   Exit_Handler();
   platform::Remove_Backend();
+  // A reading error of the report is repeated where the terminal keeps it.
+  if (!Reader.error_text.empty()) {
+    std::string text = cp437::To_Utf8(Reader.error_text);
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fputc('\n', stderr);
+  }
   if (normal_end) {
     std::string text = Version_Text(false);
     std::fwrite(text.data(), 1, text.size(), stdout);

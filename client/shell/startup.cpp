@@ -129,6 +129,8 @@ int Quarn_Main(const std::vector<std::string>& params) {
   if (Has_Switch("/Color")) mono = false;
   Toolkit_Init(0, mono);
   Choose_Color_Set(Has_Switch("/Mono"), Has_Switch("/Color"));
+  Palette_Init();
+  Shell.palette_started = true;
   if (Has_Switch("/editcolor") && !Colors.mono) Color_Editor();
 
   // 3. Set-up.
@@ -209,4 +211,8 @@ void Exit_Handler() {
     Shell.trace = nullptr;
   }
   Dispose_World_Lists();
+  if (Shell.palette_started) {
+    Palette_Done();
+    Shell.palette_started = false;
+  }
 }

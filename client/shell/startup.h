@@ -15,6 +15,8 @@ struct TShell {
   char quit_answer = 0;
   // Whether the shutdown was reached (configuration, map and comments saved).
   bool saved = false;
+  // The start-up palette is put back at the end once the palette was taken.
+  bool palette_started = false;
 };
 
 extern TShell Shell;

@@ -547,6 +547,7 @@ void THMListe::Load_Current() {
 }
 
 void THMListe::Clear() {
+  ++changes_;
   if (control_)  // the entries go: no list is registered any more
     for (auto& entry : HeapMana.by_id) entry.second->control_node_ = nullptr;
   if (has_file_) {
@@ -645,6 +646,7 @@ void THMListe::Skip(int32_t n) {
 }
 
 void THMListe::Appende() {
+  ++changes_;
   error_ = 0;
   uint16_t len = Record_Length(buffer_);
   int64_t need = len + HM_Links_Unsorted;
@@ -684,6 +686,7 @@ void THMListe::Appende() {
 }
 
 void THMListe::Replace() {
+  ++changes_;
   error_ = 0;
   if (count_ == 0) {
     Fail(HM_List_Empty, "Replace");
@@ -732,6 +735,7 @@ void THMListe::Replace() {
 }
 
 void THMListe::Delete() {
+  ++changes_;
   error_ = 0;
   if (count_ == 0) {
     Fail(HM_List_Empty, "Delete");
@@ -991,6 +995,7 @@ void THMSortListe::Free_Tree(THM_Sort_Node* node) {
 }
 
 void THMSortListe::Clear() {
+  ++changes_;
   Free_Tree(root_);
   root_ = smallest_ = largest_ = cur_ = nullptr;
   count_ = 0;
@@ -1139,6 +1144,7 @@ bool THMSortListe::Insert_Buffer(const void* record) {
 }
 
 void THMSortListe::Appende() {
+  ++changes_;
   error_ = 0;
   if (!key_) {
     Fail(HM_No_Sort_Func, "Appende");
@@ -1178,6 +1184,7 @@ void THMSortListe::Unlink_Node(THM_Sort_Node* v) {
 }
 
 void THMSortListe::Delete() {
+  ++changes_;
   error_ = 0;
   if (count_ == 0) {
     Fail(HM_List_Empty, "Delete");
@@ -1214,6 +1221,7 @@ void THMSortListe::Delete() {
 }
 
 void THMSortListe::Replace() {
+  ++changes_;
   error_ = 0;
   if (count_ == 0) {
     Fail(HM_List_Empty, "Replace");

@@ -122,6 +122,9 @@ class THMBasis {
   bool Bof() const { return current_ == 1; }
 
   uint16_t Error() const { return error_; }  // of the last operation
+  // Counts the operations that changed records (Appende, Replace, Delete,
+  // Clear), so that an index built over the list can tell it is stale.
+  uint32_t Changes() const { return changes_; }
   THM_Kind Kind() const { return kind_; }
   std::string_view Kind_Text() const { return HM_Kind_Text(kind_); }
   void* Buffer() const { return buffer_; }
@@ -152,6 +155,7 @@ class THMBasis {
   std::string Key_Of(const void* record) const;
 
   uint16_t error_ = 0;
+  uint32_t changes_ = 0;
   int32_t count_ = 0;
   int32_t current_ = 0;
   void* buffer_;

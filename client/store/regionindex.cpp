@@ -19,9 +19,41 @@ uint32_t Key(int16_t x, int16_t y) {
 
 }  // namespace
 
+namespace {
+
+// Goto_Region's own table: the first record of every coordinate pair, built
+// by one walk of LRegion and rebuilt whenever the list changed since.  It
+// gives the walk's answer without walking on every cursor move.
+struct TRegion_Lookup {
+  const THMListe* list = nullptr;
+  uint32_t id = 0;
+  uint32_t changes = 0;
+  int32_t count = -1;
+  std::unordered_map<uint32_t, int32_t> first;
+};
+TRegion_Lookup lookup;
+
+bool Lookup_Current(const THMListe& l) {
+  return lookup.list == &l && lookup.id == l.Id() && lookup.changes == l.Changes() && lookup.count == l.Count();
+}
+
+void Rebuild_Lookup(THMListe& l) {
+  lookup.first.clear();
+  lookup.first.reserve(static_cast<size_t>(l.Count()) * 2);
+  int32_t rec = 1;
+  for (l.GoTop(); !l.Eof(); l.Skip(1), ++rec) lookup.first.emplace(Key(World.Region.X, World.Region.Y), rec);
+  lookup.list = &l;
+  lookup.id = l.Id();
+  lookup.changes = l.Changes();
+  lookup.count = l.Count();
+}
+
+}  // namespace
+
 void Index_Clear() {
   quick_region_list.nodes.clear();
   quick_region_list.newest.clear();
+  lookup = TRegion_Lookup{};
 }
 
 void Index_Add(int16_t x, int16_t y, int32_t rec) {
@@ -36,12 +68,21 @@ int32_t Index_Find(int16_t x, int16_t y) {
 
 bool Goto_Region(int16_t x, int16_t y) {
   THMListe& l = *World.LRegion;
-  l.GoTop();
-  while (!l.Eof()) {
+  if (!Lookup_Current(l)) Rebuild_Lookup(l);
+  auto it = lookup.first.find(Key(x, y));
+  if (it != lookup.first.end()) {
+    l.Go(it->second);
     if (World.Region.X == x && World.Region.Y == y) return true;
+    // A record changed behind the table's back: walk as before.
+    lookup = TRegion_Lookup{};
+    return Goto_Region(x, y);
+  }
+  // Where the walk would have ended: at the end position with the last
+  // record in the buffer (an empty list leaves the buffer as it was).
+  if (l.Count() > 0) {
+    l.GoBottom();
     l.Skip(1);
   }
-  // The buffer holds the last record (or what it held in an empty list).
   World.Region.X = x;
   World.Region.Y = y;
   World.Region.Status = Status_Empty_Position;

@@ -42,6 +42,33 @@ TEST_F(Index_Test, GotoRegionFindsTheFirstRecordOrLeavesAPseudoRegion) {
   EXPECT_FALSE(Goto_Region(0, 0));
 }
 
+// The lookup gives the walk's answers however LRegion changes between two
+// calls: appended, deleted, moved and duplicated regions.
+TEST_F(Index_Test, GotoRegionFollowsEveryChangeOfTheList) {
+  Add(0, 0);
+  Add(5, 5);
+  ASSERT_FALSE(Goto_Region(8, 8));
+  Add(8, 8);  // appended after a lookup, without the index
+  ASSERT_TRUE(Goto_Region(8, 8));
+  EXPECT_EQ(World.LRegion->RecNo(), 3);
+  Add(5, 5);  // a second record with the same coordinates: the first wins
+  ASSERT_TRUE(Goto_Region(5, 5));
+  EXPECT_EQ(World.LRegion->RecNo(), 2);
+  // A record whose coordinates are replaced moves in the lookup as well.
+  World.Region.X = 9;
+  World.LRegion->Replace();
+  ASSERT_TRUE(Goto_Region(8, 8));
+  EXPECT_EQ(World.LRegion->RecNo(), 3);
+  ASSERT_TRUE(Goto_Region(9, 5));
+  EXPECT_EQ(World.LRegion->RecNo(), 2);
+  ASSERT_TRUE(Goto_Region(5, 5));
+  EXPECT_EQ(World.LRegion->RecNo(), 4);
+  World.LRegion->Delete();
+  EXPECT_FALSE(Goto_Region(5, 5));
+  EXPECT_TRUE(World.LRegion->Eof());
+  EXPECT_EQ(World.Region.Name.Str(), "R8_8");  // the last record's rest
+}
+
 TEST_F(Index_Test, ConsistentListsAreReportedOk) {
   for (int i = 0; i < 300; ++i) Add(i % 20, i / 20);
   World.LRegion->Go(17);
