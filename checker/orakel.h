@@ -161,7 +161,8 @@ class checker {
   outstream out;  // standard output
   outstream err;  // standard error
 
-  // Memory for the unit records: cmalloc fails beyond this many bytes.
+  // Memory for the copies of orders kept with the unit records: cmalloc
+  // fails beyond this many bytes (tests lower it).
   std::size_t memory_limit = static_cast<std::size_t>(-1);
 
   // Input of the file being read, and the file's name in messages.
@@ -299,7 +300,6 @@ class checker {
 
  private:
   textcopy copy_order();
-  void start_file(long &factions, long &units_read);
 };
 
 }  // namespace orakel

@@ -126,10 +126,9 @@ bool checker::getaspell(std::string_view w, spell_kind kind) {
 void checker::checkgiving(int kind) {
   std::string_view w = getstr();
   if (kind == K_DELIVER && isparam(w, P_NOT)) return;
-  int target = findaunit(w, true);
-  (void)target;
+  findaunit(w, true);
   // The TEMP unit named as the target, if any, gets what is given.
-  int temp_target = referenced_unit;
+  const int temp_target = referenced_unit;
   w = getstr();
   const int p0 = findparam(w);
   if (p0 == P_SPELLBOOK) {
