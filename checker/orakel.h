@@ -267,9 +267,12 @@ class checker {
   // --- unit bookkeeping ---
   std::vector<unit> units;  // oldest first; the list is walked newest first
   // Records by (number, TEMP flag): the index of a record, valid while its
-  // stamp is the current block's.
-  std::vector<int> unit_slot;
-  std::vector<std::uint32_t> unit_stamp;
+  // stamp is the current block's; pages of the table are made when needed.
+  struct unit_page {
+    std::uint32_t stamp[256];
+    int slot[256];
+  };
+  std::vector<std::unique_ptr<unit_page>> unit_pages;
   std::uint32_t block_stamp = 1;
   // Blocks of memory handed out by cmalloc, released by free_units.
   std::vector<std::unique_ptr<char[]>> memory_blocks;

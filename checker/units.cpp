@@ -1,6 +1,5 @@
 // Bookkeeping of the units of one party block: repeated units, long orders,
 // deliveries, and the TEMP units with their silver and persons.
-#include <algorithm>
 #include <cstring>
 
 #include "checker/orakel.h"
@@ -38,8 +37,10 @@ textcopy checker::copy_order() {
 
 int checker::find_unit(int no, bool temp) const {
   const std::uint32_t key = unit_key(no, temp);
-  if (key >= unit_stamp.size() || unit_stamp[key] != block_stamp) return NO_UNIT;
-  return unit_slot[key];
+  if ((key >> 8) >= unit_pages.size()) return NO_UNIT;
+  const unit_page *page = unit_pages[key >> 8].get();
+  if (!page || page->stamp[key & 0xFF] != block_stamp) return NO_UNIT;
+  return page->slot[key & 0xFF];
 }
 
 int checker::new_unit(int no, bool temp) {
@@ -48,13 +49,12 @@ int checker::new_unit(int no, bool temp) {
   u.temp = temp;
   units.push_back(u);
   const int index = static_cast<int>(units.size()) - 1;
-  if (unit_stamp.empty()) {
-    unit_stamp.assign(0x20000, 0);
-    unit_slot.assign(0x20000, NO_UNIT);
-  }
   const std::uint32_t key = unit_key(no, temp);
-  unit_stamp[key] = block_stamp;
-  unit_slot[key] = index;
+  if (unit_pages.empty()) unit_pages.resize(0x200);
+  std::unique_ptr<unit_page> &page = unit_pages[key >> 8];
+  if (!page) page.reset(new unit_page());  // all stamps 0: no record
+  page->stamp[key & 0xFF] = block_stamp;
+  page->slot[key & 0xFF] = index;
   return index;
 }
 
@@ -218,8 +218,8 @@ void checker::check_units() {
 void checker::free_units() {
   units.clear();
   ++block_stamp;  // forgets every record of the block without touching the table
-  if (block_stamp == 0) {
-    std::fill(unit_stamp.begin(), unit_stamp.end(), 0);
+  if (block_stamp == 0) {  // after 2^32 blocks: clear the table once
+    unit_pages.clear();
     block_stamp = 1;
   }
   memory_blocks.clear();
