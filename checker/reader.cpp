@@ -295,12 +295,14 @@ std::string_view checker::getstr() {
   // Most words are short: look at their first bytes here, the rest with memchr.
   std::size_t length = 0;
   const std::size_t quick = limit < 16 ? limit : 16;
-  while (length < quick && s[start + length] != ' ') ++length;
+  bool underscore = false;
+  for (char c; length < quick && (c = s[start + length]) != ' '; ++length) underscore |= c == '_';
   if (length == 16 && length < limit) {
     const void *blank = std::memchr(s + start + length, ' ', limit - length);
     length = blank ? static_cast<std::size_t>(static_cast<const char *>(blank) - (s + start)) : limit;
+    underscore = order_underscore && std::memchr(s + start, '_', length);
   }
-  if (!order_underscore || !std::memchr(s + start, '_', length)) {  // the word as it stands
+  if (!underscore) {  // the word as it stands
     std::memcpy(word.chars, s + start, length);
     word.len = length;
     cursor = start + length;
