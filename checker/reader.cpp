@@ -125,6 +125,45 @@ std::size_t plainline(const unsigned char *s, const unsigned char *e, const unsi
   return NOT_PLAIN;  // no terminator in the block, or longer than an order
 }
 
+// The same for a line with quotation marks that all close on the line: the
+// order is the line without them, blanks inside them written as '_'.  A
+// blank right after an opening mark or after a blank, an empty quotation,
+// control bytes or an order longer than its limit answer npos.  The order
+// is written to `out`.
+std::size_t quotedline(const unsigned char *s, const unsigned char *e, char *out,
+                       const unsigned char *&end) {
+  std::size_t o = 0;
+  bool quote = false;
+  bool opened = false;  // inside a quotation that has kept nothing yet
+  unsigned char prev = '\n';
+  for (const unsigned char *p = s; p < e; ++p) {
+    const unsigned char c = *p;
+    if (c == '\n' || (c == ';' && !quote)) {
+      if (quote) return NOT_PLAIN;
+      end = p;
+      return o;
+    }
+    if (c < 0x20) return NOT_PLAIN;
+    if (c == '"') {
+      if (quote && opened) return NOT_PLAIN;
+      quote = !quote;
+      opened = quote;
+      prev = c;
+      continue;
+    }
+    if (c == ' ') {
+      if (prev == ' ' || prev == '\n' || opened) return NOT_PLAIN;
+      out[o++] = quote ? '_' : ' ';
+    } else {
+      out[o++] = static_cast<char>(c);
+    }
+    opened = false;
+    prev = c;
+    if (o >= MAXORDER) return NOT_PLAIN;
+  }
+  return NOT_PLAIN;
+}
+
 }  // namespace
 
 // Reads the next order into order_buf; false at the end of the input.
@@ -140,9 +179,15 @@ bool checker::get_order() {
   bool quote = false;
   int prev = '\n';
   const unsigned char *p = in.pos, *e = in.end;
-  // Most lines are orders as they stand.
+  // Most lines are orders as they stand, or but for their quotation marks.
   const unsigned char *end = nullptr;
-  if (const std::size_t n = line_shortcut ? plainline(p, e, end) : NOT_PLAIN; n != NOT_PLAIN) {
+  const char *line = reinterpret_cast<const char *>(p);
+  std::size_t n = line_shortcut ? plainline(p, e, end) : NOT_PLAIN;
+  if (n == NOT_PLAIN && line_shortcut) {
+    n = quotedline(p, e, buf, end);
+    line = buf;
+  }
+  if (n != NOT_PLAIN) {
     const unsigned char *next = nullptr;  // after the line feed
     if (*end == '\n') {
       next = end + 1;
@@ -152,11 +197,10 @@ bool checker::get_order() {
         next = static_cast<const unsigned char *>(lf) + 1;
     }
     if (next) {
-      const char *line = reinterpret_cast<const char *>(p);
-      std::size_t len = n;
-      if (len > 0 && line[len - 1] == '_') --len;
-      order_buf.assign(line, len);
-      order_underscore = len > 0 && std::memchr(line, '_', len) != nullptr;
+      std::size_t taken = n;
+      if (taken > 0 && line[taken - 1] == '_') --taken;
+      order_buf.assign(line, taken);
+      order_underscore = taken > 0 && std::memchr(line, '_', taken) != nullptr;
       in.pos = next;
       ++line_no;
       return true;
