@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -77,10 +78,18 @@ class ratio_reporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> times;
   void ReportRuns(const std::vector<Run> &runs) override {
-    for (const auto &r : runs)
-      if (r.run_type == Run::RT_Iteration) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+    // With --benchmark_repetitions the median is taken, else the one run.
+    for (const auto &r : runs) {
+      if (r.run_type == Run::RT_Iteration && !medians.count(r.run_name.function_name))
+        times[r.run_name.function_name] = r.GetAdjustedRealTime();
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+        times[r.run_name.function_name] = r.GetAdjustedRealTime();
+        medians.insert(r.run_name.function_name);
+      }
+    }
     ConsoleReporter::ReportRuns(runs);
   }
+  std::set<std::string> medians;
 };
 
 }  // namespace
