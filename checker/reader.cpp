@@ -129,18 +129,42 @@ std::size_t plainline(const unsigned char *s, const unsigned char *e, const unsi
 // order is the line without them, blanks inside them written as '_'.  A
 // blank right after an opening mark or after a blank, an empty quotation,
 // control bytes or an order longer than its limit answer npos.  The order
-// is written to `out`.
+// is written to `out`.  Runs of eight bytes without a mark, a comment or a
+// control byte are taken at once.
 std::size_t quotedline(const unsigned char *s, const unsigned char *e, char *out,
                        const unsigned char *&end) {
+  constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull,
+                          lows = 0x7F7F7F7F7F7F7F7Full;
   std::size_t o = 0;
   bool quote = false;
   bool opened = false;  // inside a quotation that has kept nothing yet
   unsigned char prev = '\n';
-  for (const unsigned char *p = s; p < e; ++p) {
-    const unsigned char c = *p;
+  const unsigned char *p = s;
+  while (p < e) {
+    if (e - p >= 8 && MAXORDER - o > 8 && std::endian::native == std::endian::little) {
+      std::uint64_t x;
+      std::memcpy(&x, p, 8);
+      const std::uint64_t v = x ^ (ones * ' ');
+      const std::uint64_t blanks = ~(((v & lows) + lows) | v | lows);  // exactly the blanks
+      const std::uint64_t control = (x - ones * 0x20) & ~x & highs;
+      const std::uint64_t q = x ^ (ones * '"'), semi = x ^ (ones * ';');
+      const std::uint64_t marks = ((q - ones) & ~q & highs) | (quote ? 0 : ((semi - ones) & ~semi & highs));
+      const bool blank_first = (blanks & 0x80) != 0;
+      if (!(control | marks | (blanks & (blanks << 8))) &&
+          !(blank_first && (prev == ' ' || prev == '\n' || opened))) {
+        const std::uint64_t y = quote ? x ^ ((blanks >> 7) * (0x20 ^ '_')) : x;
+        std::memcpy(out + o, &y, 8);
+        o += 8;
+        p += 8;
+        prev = static_cast<unsigned char>(x >> 56);
+        opened = false;
+        continue;
+      }
+    }
+    const unsigned char c = *p++;
     if (c == '\n' || (c == ';' && !quote)) {
       if (quote) return NOT_PLAIN;
-      end = p;
+      end = p - 1;
       return o;
     }
     if (c < 0x20) return NOT_PLAIN;

@@ -95,12 +95,23 @@ TEST(CheckerRobustness, PlainLinesReadAsByteByByte) {
   const std::string alphabet = "aaaaaaaaaaaaaaaa      \n\n\"; _\t\r\x1a\xff\x01";
   std::uniform_int_distribution<std::size_t> letter(0, alphabet.size() - 1);
   std::uniform_int_distribution<int> length(0, 2000);
+  const std::vector<std::string> pieces = {
+      "BESCHREIBE ", "EINHEIT ", "Wort ", "abcdefghijkl ", "\"Ein langer Text mit Blanks\" ",
+      "\"Text;mit Semikolon\"", "\" vorne\" ", "\"hinten \" ", "\"\" ", "; Kommentar",
+      "  ", " ", "\"offen ", "\t", "x_y ", "a\\_b ", "\"zwei  Blanks\" ", "12345678 "};
+  std::uniform_int_distribution<std::size_t> piece(0, pieces.size() - 1);
   for (int i = 0; i < 6000; ++i) {
     std::string data;
-    if (i % 2) {
+    if (i % 3 == 1) {
       data = random_orders(rng);
-    } else {
+    } else if (i % 3 == 2) {
       for (int n = length(rng); n > 0; --n) data += alphabet[letter(rng)];
+    } else {
+      // Lines of words and quotations, long enough for runs of eight bytes.
+      for (int n = length(rng) / 8; n > 0; --n) {
+        data += pieces[piece(rng)];
+        if (letter(rng) % 4 == 0) data += '\n';
+      }
     }
     orakel::checker fast, slow;
     slow.line_shortcut = false;
