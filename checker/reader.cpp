@@ -364,14 +364,19 @@ std::string_view checker::getstr() {
   std::size_t length = 0;
   const std::size_t quick = limit < 16 ? limit : 16;
   bool underscore = false;
-  for (char c; length < quick && (c = s[start + length]) != ' '; ++length) underscore |= c == '_';
+  bool copied = true;  // the first bytes are copied while they are looked at
+  for (char c; length < quick && (c = s[start + length]) != ' '; ++length) {
+    underscore |= c == '_';
+    word.chars[length] = c;
+  }
   if (length == 16 && length < limit) {
     const void *blank = std::memchr(s + start + length, ' ', limit - length);
     length = blank ? static_cast<std::size_t>(static_cast<const char *>(blank) - (s + start)) : limit;
     underscore = order_underscore && std::memchr(s + start, '_', length);
+    copied = false;
   }
   if (!underscore) {  // the word as it stands
-    std::memcpy(word.chars, s + start, length);
+    if (!copied) std::memcpy(word.chars, s + start, length);
     word.len = length;
     cursor = start + length;
     return word.view();
