@@ -1,4 +1,5 @@
 // The game's vocabulary and the matching of words against it.
+#include <cstdint>
 #include <string>
 
 #include "checker/orakel.h"
@@ -145,6 +146,7 @@ struct table_index {
   int count = 0;
   std::size_t longest = 0;
   char lower[64][MAXENTRY] = {};
+  std::uint64_t head[64] = {};  // the first eight lower-case bytes, one per byte lane
   unsigned char length[64] = {};
   unsigned char order[64] = {};
   unsigned char first[257] = {};  // order[first[c] .. first[c + 1]) begin with c
@@ -157,6 +159,8 @@ struct table_index {
       for (std::size_t j = 0; j < len; ++j)
         lower[i][j] = static_cast<char>(asciilower(static_cast<unsigned char>(t[i][j])));
       length[i] = static_cast<unsigned char>(len);
+      for (std::size_t j = 0; j < len && j < 8; ++j)
+        head[i] |= static_cast<std::uint64_t>(static_cast<unsigned char>(lower[i][j])) << (8 * j);
       if (len > longest) longest = len;
     }
     int at = 0;
@@ -202,13 +206,19 @@ int lookup(const table_index &t, std::string_view word) {
   if (n == 0 || n > t.longest) return -1;
   const unsigned char *w = reinterpret_cast<const unsigned char *>(word.data());
   const unsigned char c = lowered.of[w[0]];
+  if (t.first[c] == t.first[c + 1]) return -1;
+  // The word's first eight bytes in lower case, compared with each entry's at once.
+  const std::size_t m = n < 8 ? n : 8;
+  std::uint64_t w8 = 0;
+  for (std::size_t j = 0; j < m; ++j) w8 |= static_cast<std::uint64_t>(lowered.of[w[j]]) << (8 * j);
+  const std::uint64_t mask = m == 8 ? ~0ull : (1ull << (8 * m)) - 1;
   for (int k = t.first[c]; k < t.first[c + 1]; ++k) {
     const int i = t.order[k];
-    if (n > t.length[i]) continue;
+    if (n > t.length[i] || (t.head[i] & mask) != w8) continue;
     const char *e = t.lower[i];
-    std::size_t j = 1;
+    std::size_t j = 8;
     while (j < n && lowered.of[w[j]] == static_cast<unsigned char>(e[j])) ++j;
-    if (j == n) return i;
+    if (j >= n) return i;
   }
   return -1;
 }
