@@ -321,6 +321,9 @@ void Region_Block() {
   g.Peasants = Int16(F().Value_Line());
   g.Peasant_Silver = Long(F().Value_Line());
   if (g.Peasants != 0) {
+    // The one quotient that leaves 32 bits is an arithmetic overflow.
+    if (g.Peasants == -1 && g.Peasant_Silver == std::numeric_limits<int32_t>::min())
+      throw Report_Read_Error{Overflow_Error};
     Append_Object("R");
     Append_Object("RSilber pro Bauer: " + Right_In(Money_Str(g.Peasant_Silver / g.Peasants, false, 10), 10));
   }

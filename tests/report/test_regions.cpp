@@ -613,6 +613,25 @@ TEST_F(Warnings_Test, AValueOutOfItsFieldStopsWithTheReadingPosition) {
   EXPECT_EQ(b->Row_Text(4).substr(0, 11), "tag     : 1");
 }
 
+TEST_F(Warnings_Test, SilverPerPeasantBeyond32BitsIsAReadingError) {
+  // The smallest 32-bit silver shared by -1 peasants: the quotient does not
+  // fit its field.
+  Region_Def r;
+  r.x = 6;
+  r.y = 1;
+  r.silver = INT32_MIN;
+  r.peasants = -1;
+  EXPECT_EQ(Read(Header() + Region(r)), 215);
+  EXPECT_EQ(b->Row_Text(2).substr(0, 14), "Region  : 6,1 ");
+  EXPECT_EQ(b->Row_Text(4).substr(0, 11), "tag     : 3");
+  // Other negative counts give their quotient.
+  Fresh();
+  r.silver = -3000;
+  r.peasants = -100;
+  ASSERT_EQ(Read(Header() + Region(r)), -1);
+  EXPECT_EQ(Texts(Region_At(6, 1).Objects).back(), "RSilber pro Bauer:        $30");
+}
+
 TEST_F(Warnings_Test, AListErrorWhileReadingAddsTheReadingPositionBelowItsScreen) {
   Region_Def r;
   r.x = 2;
