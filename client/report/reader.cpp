@@ -208,8 +208,11 @@ bool Read_Sections() {
     if (r.title == "Zauber" && World.Report_Version >= 4.0) {
       Append_Text(r.section, "Spruchstufe: " + r.q);
     } else if (r.title == "Alliierte") {
+      // At least three characters: a wider party number stays whole.
+      std::string number = std::to_string(n);
+      if (number.size() < 3) number.insert(0, 3 - number.size(), ' ');
       std::string name = Upper_437(F().Text_Line());
-      Append_Text(r.section, Right_In(std::to_string(n), 3) + " " + name);
+      Append_Text(r.section, number + " " + name);
     }
   }
 }

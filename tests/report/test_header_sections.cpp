@@ -168,15 +168,16 @@ TEST_F(Sections_Test, IncomeSummariesAreWrittenWhenTheNextSectionStartsAlsoForTh
 
 TEST_F(Sections_Test, SpellLevelsAndAllies) {
   Lines report = Header() + Lines{"ZAUBER", "2", "\"Sturmwind\"", "0", "ALLIIERTE", "7", "\"Bund der Händler\"",
-                                  "Text ohne Zahl", "REGION 0 0"};
+                                  "Text ohne Zahl", "1234 ;Partei", "\"Vierstellig\"", "REGION 0 0"};
   ASSERT_EQ(Read(report), -1);
   auto m = Texts(World.LMeldungen);
-  ASSERT_EQ(m.size(), 9u);
+  ASSERT_EQ(m.size(), 10u);
   EXPECT_EQ(m[3], cp437::To_Utf8(Section_Header("Zauber")));
   EXPECT_EQ(m[4], "Spruchstufe: 2");
   EXPECT_EQ(m[5], "Sturmwind");
   EXPECT_EQ(m[7], cp437::To_Utf8(Section_Header("Alliierte")));
   EXPECT_EQ(m[8], "  7 BUND DER HÄNDLER");
+  EXPECT_EQ(m[9], "1234 VIERSTELLIG");  // a wider number is not cut
 }
 
 TEST_F(Sections_Test, VersionThreeHasNoZatSectionAndNoSpellLevels) {
