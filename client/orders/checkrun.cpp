@@ -1,0 +1,243 @@
+#include "client/orders/checkrun.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <system_error>
+
+#include "client/settings/config.h"
+#include "client/store/heapmana.h"
+#include "client/store/numbers.h"
+#include "client/store/pstring.h"
+#include "client/views/browse.h"
+#include "platform/doserror.h"
+#include "platform/platform.h"
+#include "toolkit/boxes.h"
+#include "toolkit/errors.h"
+#include "toolkit/explode.h"
+
+TCheckrun Checkrun;
+
+void Checkrun_Init() { Checkrun = TCheckrun{}; }
+
+namespace {
+
+// Options for the checker: no licence notice, messages on standard output
+// (which is captured), no unit bookkeeping.
+const std::vector<std::string> Checker_Options = {"-q", "-s", "-m"};
+
+// The placeholder party of the single-unit file; the checker only wants a
+// password to be there.
+constexpr std::string_view Placeholder_Password = "wolke";
+
+bool Read_Whole_File(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+// Lines of a text file; CR LF, LF and CR end a line, and a line end at the
+// end of the file starts no further line.
+std::vector<std::string_view> Text_Lines(std::string_view bytes) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    char c = bytes[i];
+    if (c != '\r' && c != '\n') continue;
+    lines.push_back(bytes.substr(start, i - start));
+    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < bytes.size()) lines.push_back(bytes.substr(start));
+  return lines;
+}
+
+// Deletes a working file when it is there (deleting a missing file would be
+// an error of Delete_Files).
+void Delete_If_There(const std::string& name) {
+  if (platform::File_Exists(name)) Delete_Files(name);
+}
+
+// Removes a working file on the way out of an exception, without a word.
+void Remove_Quietly(const std::string& name) {
+  std::error_code ec;
+  std::filesystem::remove(name, ec);
+}
+
+// A long path keeps its end, so that the message box fits the screen.
+std::string Shown_Path(const std::string& path) {
+  constexpr size_t max = 60;
+  if (path.size() <= max) return path;
+  return "..." + path.substr(path.size() - (max - 3));
+}
+
+struct List_Deleter {
+  void operator()(THMListe* list) const { delete list; }
+};
+
+}  // namespace
+
+bool Checker_Installed() { return !Settings.checker_path.empty(); }
+
+std::string Resolve_Checker(const std::string& path) {
+  if (path.empty()) return {};
+  if (path.find('/') != std::string::npos) {
+    std::string found = platform::Find_File(path);
+    return platform::File_Exists(found) ? found : std::string();
+  }
+  // A bare name: the current directory first, then PATH.
+  std::string here = platform::Find_File(path);
+  if (platform::File_Exists(here)) return "./" + here;
+  return platform::Search_Program(path);
+}
+
+std::string Checker_File_Argument(const std::string& name) {
+  if (!name.empty() && name[0] == '-') return "./" + name;
+  if (!name.empty() && name[0] == '/' && name.find('/', 1) == std::string::npos) return "/." + name;
+  return name;
+}
+
+std::string Unit_Check_File(std::string_view edit_bytes, bool* odd_quotes) {
+  std::string out;
+  auto line = [&out](std::string_view s) {
+    out += s;
+    out += "\r\n";
+  };
+  line("PARTEI 1 " + std::string(Placeholder_Password));
+  line("EINHEIT 1");
+  long quotes = 0;
+  std::vector<int32_t> temps;
+  for (std::string_view l : Text_Lines(edit_bytes)) {
+    line(l);
+    for (char c : l) quotes += c == '"';
+    const std::string up = Upper_437(l);
+    const size_t at = up.find("TEMP ");
+    if (at == std::string::npos) continue;
+    const int32_t n = Read_Long(std::string_view(l).substr(at + 5, 10));
+    // A temporary unit has a positive number; "TEMP " in a text is none.
+    if (n > 0) temps.push_back(n);
+  }
+  for (int32_t n : temps) {
+    const std::string t = std::to_string(n);
+    line("GIB TEMP " + t + " 1 PERSON");
+    line("GIB TEMP " + t + " 16000 SILBER");
+  }
+  line("NAECHSTER");
+  if (odd_quotes) *odd_quotes = quotes % 2 != 0;
+  return out;
+}
+
+bool Check_Commands(bool whole_file) {
+  if (Settings.checker_path.empty()) return true;
+
+  // 1. The checker must still be there; otherwise checking is switched off.
+  const std::string program = Resolve_Checker(Settings.checker_path);
+  if (program.empty()) {
+    INFO("Datei " + Shown_Path(Settings.checker_path) + " ist nicht mehr vorhanden!;ORAKEL wird deaktiviert.",
+         Info_Note);
+    Settings.checker_path.clear();
+    return true;
+  }
+
+  const std::string& unit_file = Checkrun.unit_file;
+  const std::string& output_file = Checkrun.output_file;
+  std::string file;
+  try {
+    // 2. The orders of one unit go into a file of their own.
+    if (!whole_file) {
+      std::string edited;
+      if (!Read_Whole_File(Checkrun.edit_file, edited)) return true;
+      bool odd = false;
+      const std::string bytes = Unit_Check_File(edited, &odd);
+      {
+        std::ofstream out(unit_file, std::ios::binary | std::ios::trunc);
+        if (!out) return true;
+        out << bytes;
+        out.close();
+        if (!out) {
+          Delete_If_There(unit_file);
+          return true;
+        }
+      }
+      if (odd) INFO("Ungerade Anzahl von \"!", Info_Note);
+      file = unit_file;
+    } else {
+      file = platform::Find_File(Settings.orders_name);
+      if (file.empty()) file = Settings.orders_name;
+    }
+
+    // 3. and 4. The checker runs directly on its arguments, its output goes
+    // into the output file.  Output left from an earlier run is removed
+    // first, so that it is never taken for this run's.
+    Delete_If_There(output_file);
+    Checkrun.last_program = program;
+    Checkrun.last_args = Checker_Options;
+    Checkrun.last_args.push_back(Checker_File_Argument(file));
+    int err = 0;
+    if (platform::Has_Backend()) platform::Screen().Suspend();
+    Checkrun.last_status = platform::Run_Program(program, Checkrun.last_args, output_file, &err);
+    if (platform::Has_Backend()) platform::Screen().Resume();
+    const bool started = Checkrun.last_status >= 0;
+    if (!started) {
+      // A file that is there but cannot be run.
+      if (err == ENOENT && ::access(program.c_str(), X_OK) != 0) err = EACCES;
+      INFO("DosError: " + std::to_string(platform::Dos_Error(err)), Info_Note);
+    }
+
+    // 5.
+    if (!whole_file) Delete_If_There(unit_file);
+
+    // 6. A checker that did not start left no output: the check counts as
+    // passed.
+    std::string output;
+    if (!started || !Read_Whole_File(output_file, output)) {
+      Delete_If_There(output_file);
+      return true;
+    }
+    TText_Line buffer;
+    HM_Set_Name("ORAKEL-Ausgabe");
+    std::unique_ptr<THMListe, List_Deleter> list(new THMListe(THM_Kind::US, &buffer, sizeof(TText_Line)));
+    std::string last;
+    for (std::string_view l : Text_Lines(output)) {
+      buffer.Set(l);
+      list->Appende();
+      last = buffer.Str();
+    }
+
+    // 7.
+    bool ok = last == Checker_All_Clear;
+    if (!ok) {
+      if (whole_file)
+        explode_set(0, 61, 35, 78, 48, 0, 0, 0, 0);
+      else
+        explode_set(0, 2, 35, 78, 49, 0, 0, 0, 0);
+      Browse_List(list.get(), "ORAKEL meldet folgende Fehler/Warnungen", "", "Weiter mit ENTER");
+    }
+
+    // 8.
+    list.reset();
+    Delete_If_There(output_file);
+    return ok;
+  } catch (...) {
+    // The program is ending (or a test ran out of input): no working file
+    // stays behind.
+    if (!whole_file) Remove_Quietly(unit_file);
+    Remove_Quietly(output_file);
+    throw;
+  }
+}
+
+bool Check_Unit_Commands() { return Check_Commands(false); }
+
+char Quit_Question(bool* reported) {
+  bool problem = false;
+  if (Checker_Installed()) problem = !Check_Commands(true);
+  if (reported) *reported = problem;
+  if (problem) return INFO("Trotz ORAKEL-Meldung beenden?", Info_Yes_No);
+  return INFO("Beenden ?", Info_No_Yes);
+}
