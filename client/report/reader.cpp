@@ -160,8 +160,14 @@ void Read_Header() {
   if (World.Own_Party < 1) Fatal("Unguelitige Partei");
 
   World.Report_Turn = Int16(F().Value_Line());
-  int32_t code = Compute_Turn_Code(World.Report_Turn);
-  World.Turn_Code = static_cast<int16_t>(code);
+  // The turn code is kept in 16 bits and saved as the regions' date, so a
+  // turn whose code does not fit, or a negative turn (whose codes can be 1,
+  // 0 or -1, the marks of current, neighbour and empty regions), is out of
+  // range.
+  const int32_t turn = World.Report_Turn;
+  const int32_t code = ((turn - 1) / 12 + 1) * 100 + (turn - 1) % 12 + 1;
+  if (turn < 0 || code > 32767) Range_Fault();
+  World.Turn_Code = Compute_Turn_Code(turn);
 
   if (v >= 4.0) {
     Start_Section(World.LMeldungen, "ZAT");

@@ -24,10 +24,23 @@ TEST_F(Header_Test, CurrentVersionSetsTheReportValues) {
 }
 
 TEST_F(Header_Test, TurnCodes) {
-  for (auto [turn, code] : std::vector<std::pair<int, int>>{{1, 101}, {12, 112}, {13, 201}, {25, 301}, {36, 312}}) {
+  for (auto [turn, code] : std::vector<std::pair<int, int>>{
+           {0, 100}, {1, 101}, {12, 112}, {13, 201}, {25, 301}, {36, 312}, {3924, 32712}}) {
     Fresh();
     ASSERT_EQ(Read(Header("6.0", 42, turn)), -1);
     EXPECT_EQ(World.Turn_Code, code) << turn;
+  }
+}
+
+TEST_F(Header_Test, ATurnWhoseCodeLeavesItsFieldIsAReadingError) {
+  // Turn -11 would code as 1 and -13 as -1, which the map file would take
+  // for this run's and for empty regions; 3925 codes as 32801.
+  for (int turn : {-11, -13, -1, 3925, 32767}) {
+    Fresh();
+    EXPECT_EQ(Read(Header("6.0", 42, turn)), 201) << turn;
+    EXPECT_EQ(b->Row_Text(1).substr(0, 45), "Es ist ein Fehler beim Einlesen aufgetreten :") << turn;
+    EXPECT_EQ(b->Row_Text(4).substr(0, 11), "tag     : 1") << turn;
+    EXPECT_EQ(b->Row_Text(5).substr(0, 11), "Zeile   : 3") << turn;
   }
 }
 
