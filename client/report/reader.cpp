@@ -296,6 +296,7 @@ void Region_Block() {
   const int16_t y = Int16(After_Blank(after));
   r.pos_x = x;
   r.pos_y = y;
+  r.region_seen = true;
   r.tag = Tag_Region;
 
   THMListe& regions = *World.LRegion;
@@ -726,6 +727,7 @@ void Reset_Reader() {
   Reader.income = TIncome{};
   Reader.warn_keywords = Reader.warn_magic = true;
   Reader.pos_x = Reader.pos_y = 9999;
+  Reader.region_seen = false;
   Reader.pos_unit = 0;
   Reader.tag = Tag_None;
   Reader.region_rec = 0;
@@ -811,7 +813,9 @@ void Read_Report(const TReport_Request& request) {
 std::string Read_Error_Lines() {
   const auto& r = Reader;
   std::string region;
-  if (r.pos_x < 9999 && r.pos_y < 9999) region = std::to_string(r.pos_x) + "," + std::to_string(r.pos_y);
+  // No coordinates before the first region and none above 9999.
+  if (r.region_seen && r.pos_x <= 9999 && r.pos_y <= 9999)
+    region = std::to_string(r.pos_x) + "," + std::to_string(r.pos_y);
   return "Es ist ein Fehler beim Einlesen aufgetreten :\n"
          "Region  : " + region + "\n"
          "Einheit : " + std::to_string(r.pos_unit) + "\n"

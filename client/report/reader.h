@@ -44,6 +44,7 @@ struct TReader {
 
   // The reading position of the error report.
   int16_t pos_x = 9999, pos_y = 9999;
+  bool region_seen = false;  // a region line was read (the position has one)
   int32_t pos_unit = 0;
   uint8_t tag = Tag_None;
 

@@ -613,6 +613,24 @@ TEST_F(Warnings_Test, AValueOutOfItsFieldStopsWithTheReadingPosition) {
   EXPECT_EQ(b->Row_Text(4).substr(0, 11), "tag     : 1");
 }
 
+TEST_F(Warnings_Test, TheReadingPositionShowsCoordinatesUpTo9999) {
+  struct Case {
+    int x, y;
+    std::string shown;
+  };
+  for (const auto& c : std::vector<Case>{{9999, 2, "9999,2"}, {-9999, 9999, "-9999,9999"}, {10000, 2, ""},
+                                         {3, 12000, ""}}) {
+    Fresh();
+    Region_Def r;
+    r.x = c.x;
+    r.y = c.y;
+    r.road = 300;
+    EXPECT_EQ(Read(Header() + Region(r)), 201);
+    EXPECT_EQ(b->Row_Text(2), std::string("Region  : " + c.shown).append(80 - 10 - c.shown.size(), ' '))
+        << c.x << "," << c.y;
+  }
+}
+
 TEST_F(Warnings_Test, SilverPerPeasantBeyond32BitsIsAReadingError) {
   // The smallest 32-bit silver shared by -1 peasants: the quotient does not
   // fit its field.
