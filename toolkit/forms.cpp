@@ -702,6 +702,14 @@ int End_Pos(const TField& f) {
   return next == last ? last : next;
 }
 
+// The last non-blank character of the field (End, Ctrl-O); the first
+// position when the field is blank.
+int Last_Text_Pos(const TField& f) {
+  for (int p = f.width - 1; p >= 0; --p)
+    if (Editable(f, p) && f.text[p] != ' ') return p;
+  return First_Pos(f);
+}
+
 bool Filled(const TField& f) {
   switch (f.type) {
     case Get_Logical:
@@ -939,7 +947,7 @@ int ReadFields() {
         break;
       }
       case C_CTRL_K: run.pos = First_Pos(*f); break;
-      case C_CTRL_O: run.pos = End_Pos(*f); break;
+      case C_CTRL_O: run.pos = Last_Text_Pos(*f); break;
       case C_CTRL_A: {
         int p = run.pos;
         while (p > First_Pos(*f) && f->text[Prev_Pos(*f, p)] == ' ') p = Prev_Pos(*f, p);

@@ -355,6 +355,7 @@ TEST_F(Boxes_Test, MessageBoxOptionsInTheText) {
 TEST_F(Boxes_Test, AskTextEditsTheValue) {
   std::string name = "BEFEHLE.TXT";
   Ext(platform::K_END);
+  Ext(platform::K_RIGHT);
   Text("X");
   Key(13);
   EXPECT_TRUE(Ask_Text("Datei", name));

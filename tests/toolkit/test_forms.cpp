@@ -44,7 +44,8 @@ TEST_F(Forms_Test, KeysInsideATextField) {
     std::string text;
     int exit;
   } cases[] = {
-      {{"<End>", "X", "<Enter>"}, "abc defX", 0},
+      {{"<End>", "X", "<Enter>"}, "abc deXf", 0},  // End goes to the last character
+      {{"<End>", "<Right>", "X", "<Enter>"}, "abc defX", 0},
       {{"<Home>", "X", "<Enter>"}, "Xabc def", 0},
       {{"<Right>", "<Right>", "<BS>", "<Enter>"}, "ac def", 0},
       {{"<Del>", "<Enter>"}, "bc def", 0},
@@ -97,11 +98,11 @@ TEST_F(Forms_Test, MovingBetweenFields) {
     bool c;
   } cases[] = {
       {{"<Down>", "<Down>", "<Down>"}, 0, 42, "x", false},
-      {{"<Enter>", "<Left>", "<End>", "1", "<Enter>", "<Enter>", "<Enter>"}, 0, 421, "x", false},
+      {{"<Enter>", "<Left>", "<End>", "1", "<Enter>", "<Enter>", "<Enter>"}, 0, 412, "x", false},
       {{"<Enter>", "<Left>", "<Left>", "<Left>", "<Left>"}, -2, 42, "x", false},
       {{"^C", "j", "<Enter>"}, 0, 42, "x", true},
       {{"^C", "y", "^R", "7", "^W"}, 0, 7, "x", true},
-      {{"<Tab>", "<End>", "z", "<ShiftTab>", "<ShiftTab>"}, -2, 42, "xz", false},
+      {{"<Tab>", "<End>", "<Right>", "z", "<ShiftTab>", "<ShiftTab>"}, -2, 42, "xz", false},
       {{"<Enter>", "<Enter>", "t", "<Up>", "<BS>", "<Enter>", "<Enter>"}, 0, 42, "x", true},
   };
   for (const auto& c : cases) {
@@ -394,6 +395,23 @@ TEST_F(Forms_Test, Pictures) {
   Keys({"c", "<Enter>"});
   ReadFields();
   EXPECT_EQ(v, "abc");  // the cursor started at the end
+  // End stops on the last character, over picture literals; a blank field
+  // keeps the cursor at its start
+  struct End_Case {
+    const char* start;
+    const char* picture;
+    int col;
+  } ends[] = {{"12-ab", "99-AA", 5}, {"1 -  ", "99-AA", 1}, {"", "99-AA", 1}, {"", "", 1}};
+  for (const auto& c : ends) {
+    Fresh();
+    std::string w = c.start;
+    SayGet(1, 1, "", &w, Get_String, 5, 1);
+    if (*c.picture) SetPicture(c.picture);
+    Keys({"<End>"});
+    Until_Wait([] { ReadFields(); });
+    EXPECT_EQ(hb->Cursor_Col(), c.col) << c.start << " " << c.picture;
+  }
+  Fresh();
   int32_t zero = 0;
   SayGet(1, 1, "", &zero, Get_Integer);
   SetPicture("", "Z");
@@ -464,7 +482,7 @@ TEST_F(Forms_Test, FunctionKeysMayOpenANestedLevel) {
     CloseGets();
   });
   SayGet(1, 1, "", &outer, Get_String, 8, 1);
-  Keys({"<End>", "1", "<F2>", "<End>", "2", "<Enter>", "3", "<Enter>"});
+  Keys({"<End>", "<Right>", "1", "<F2>", "<End>", "<Right>", "2", "<Enter>", "3", "<Enter>"});
   EXPECT_EQ(ReadFields(), 0);
   EXPECT_EQ(inner, "innen2");
   EXPECT_EQ(outer, "aussen13");

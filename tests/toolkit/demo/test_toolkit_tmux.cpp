@@ -57,8 +57,10 @@ TEST(Toolkit_In_Tmux, PickerQuestionsAndForm) {
   EXPECT_NE(screen.find("Anzahl : 1"), std::string::npos) << screen;
   EXPECT_NE(screen.find("Burg   : N"), std::string::npos) << screen;
 
-  // the form: append to the name, a new count, the castle switch, Ctrl-W
+  // the form: append to the name (End goes to its last letter), a new
+  // count, the castle switch, Ctrl-W
   t.Send({"End"});
+  t.Send({"Right"});
   t.Send({"-l", "ra"});
   t.Send({"Tab"});
   t.Send({"-l", "12"});
