@@ -319,9 +319,49 @@ void Set_Wrap_Width() {
 
 namespace {
 
-bool Empty_Line(int n) {
-  if (n > Count()) return true;
-  if (Line(n).find_first_not_of(' ') == std::string::npos) return true;
+// The text while it is reformatted: the finished lines 1..n-1 in `done`, the
+// line n and those after it in `rest` from index `at` on.  Joining two lines
+// and breaking one both happen at line n, so each costs only the strings
+// involved and the whole text is reformatted in one pass.
+struct TReflow {
+  std::vector<std::string> done, rest;
+  size_t at = 0;
+
+  int Count() const { return static_cast<int>(done.size() + (rest.size() - at)); }
+  int Current() const { return static_cast<int>(done.size()) + 1; }
+  // Line n (k 0) or a line after it.
+  std::string& Ahead(int k) { return rest[at + static_cast<size_t>(k)]; }
+  int Len(int k) { return static_cast<int>(Ahead(k).size()); }
+  void Advance() {
+    done.push_back(std::move(rest[at]));
+    ++at;
+  }
+  // Line n + 1 becomes part of line n: the joined text goes into its slot.
+  void Join(std::string joined) {
+    rest[at + 1] = std::move(joined);
+    ++at;
+  }
+  // Line n is broken: its first part is finished, the second is line n + 1.
+  void Break(std::string first, std::string second) {
+    done.push_back(std::move(first));
+    rest[at] = std::move(second);
+  }
+  // Gives the lines back to the editor.
+  void Finish() {
+    done.insert(done.end(), std::make_move_iterator(rest.begin() + static_cast<long>(at)),
+                std::make_move_iterator(rest.end()));
+    long used = 0;
+    for (auto& l : done) used += Stored(l);
+    E->lines = std::move(done);
+    E->used = used;
+  }
+};
+
+// Line n + k counts as empty: blank, beyond the text, or after the marked block.
+bool Empty_Line(TReflow& t, int k) {
+  int n = t.Current() + k;
+  if (n > t.Count()) return true;
+  if (t.Ahead(k).find_first_not_of(' ') == std::string::npos) return true;
   if (E->block) {
     int last = E->be.col == 1 && E->be.line > E->bb.line ? E->be.line - 1 : E->be.line;
     if (n > last) return true;
@@ -329,88 +369,122 @@ bool Empty_Line(int n) {
   return false;
 }
 
-bool Unbreakable(int n, int width) { return Len(n) >= width && Line(n).find(' ') == std::string::npos; }
+bool Unbreakable(TReflow& t, int width) {
+  return t.Len(0) >= width && t.Ahead(0).find(' ') == std::string::npos;
+}
+
+// The block follows the text as with the editing operations: a deletion of
+// [a, b) and then an insertion of `parts` at a.
+void Shift_Block(TPos a, TPos b, const std::vector<std::string>& parts) {
+  Shift_Delete(E->bb, a, b);
+  Shift_Delete(E->be, a, b);
+  Check_Block();
+  Shift_Insert(E->bb, a, parts, true);
+  Shift_Insert(E->be, a, parts, false);
+  Check_Block();
+}
 
 }  // namespace
 
 void Reformat(int width, bool paragraph) {
   if (!E || E->noedit || !Editor_Config.wrap) return;
   width = std::clamp(width, 2, Max_Line);
-  int n = E->line, remembered = E->line;
+  int remembered = E->line;
+  int first = E->line;
   if (paragraph) {
-    if (Empty_Line(n)) {
-      if (n < Count()) ++E->line;
+    bool blank = Line(first).find_first_not_of(' ') == std::string::npos;
+    if (E->block) {
+      int last = E->be.col == 1 && E->be.line > E->bb.line ? E->be.line - 1 : E->be.line;
+      blank = blank || first > last;
+    }
+    if (blank) {
+      if (first < Count()) ++E->line;
       E->col = 1;
       return;
     }
   } else {
-    n = 1;
+    first = 1;
     if (E->autosave && Save(Save_Kind::Text) == Save_Result::Failed) Error_Box("Schreibfehler aktive Datei.");
     if (Count() > 100) Message("Text neu formattieren", std::string(1, '\0'));
   }
-  while (n <= Count() && Unbreakable(n, width)) ++n;
+  TReflow t;
+  t.rest = std::move(E->lines);
+  t.done.reserve(t.rest.size() + 16);
+  for (int i = 1; i < first; ++i) t.Advance();
+  while (t.at < t.rest.size() && Unbreakable(t, width)) t.Advance();
   bool ins = E->insert;
   E->insert = true;
   Editor_Config.wrap = false;
+  const std::string blank(" ");
+  bool too_long = false;
   // A key asks whether to stop; looked for now and then, so that a short
   // reformat leaves type-ahead alone.
-  for (int step = 1; n <= Count(); ++step) {
+  for (int step = 1; t.at < t.rest.size(); ++step) {
     if (step % 64 == 0 && Event_Waiting()) {
       TEvent ev = Read_Event();
       if (ev.kind == TEvent::Key && Message("Stop reformatting?", "BUTTONS=Ja Nein") != 'N') break;
     }
-    if (Empty_Line(n)) {
+    if (Empty_Line(t, 0)) {
       if (paragraph) break;
-      ++n;
+      t.Advance();
       continue;
     }
-    std::string t = Rtrim(Line(n));
-    if (static_cast<int>(t.size()) < Len(n)) Set_Line(n, t);
+    int n = t.Current();
+    std::string& cur = t.Ahead(0);
+    while (!cur.empty() && cur.back() == ' ') cur.pop_back();
     // Join the following lines of the paragraph.
-    while (Len(n) <= width && n < Count() && !Empty_Line(n + 1)) {
-      const std::string& next = Line(n + 1);
+    while (t.Len(0) <= width && n < t.Count() && !Empty_Line(t, 1)) {
+      std::string& line = t.Ahead(0);
+      const std::string& next = t.Ahead(1);
       int lead = static_cast<int>(next.find_first_not_of(' '));
-      int rest = Len(n + 1) - lead;
-      if (Len(n) + 1 + rest > 255) break;
-      int len = Len(n);
-      Delete_Range(TPos{n, len + 1}, TPos{n + 1, lead + 1});
-      Insert_At(TPos{n, len + 1}, {" "});
-      std::string r = Rtrim(Line(n));
-      if (static_cast<int>(r.size()) < Len(n)) Set_Line(n, r);
+      int rest = static_cast<int>(next.size()) - lead;
+      int len = static_cast<int>(line.size());
+      if (len + 1 + rest > 255) break;
+      std::string joined = line + blank;
+      joined.append(next, static_cast<size_t>(lead), std::string::npos);
+      while (!joined.empty() && joined.back() == ' ') joined.pop_back();
+      t.Join(std::move(joined));
+      Shift_Block(TPos{n, len + 1}, TPos{n + 1, lead + 1}, {blank});
+      Mark_Modified();
     }
-    if (Len(n) > width) {
-      const std::string& s = Line(n);
+    if (t.Len(0) > width) {
+      const std::string& s = t.Ahead(0);
+      int slen = static_cast<int>(s.size());
       size_t text_start = s.find_first_not_of(' ');
       int brk = -1;
-      for (int i = std::min(width, Len(n) - 1); i > static_cast<int>(text_start); --i)
+      for (int i = std::min(width, slen - 1); i > static_cast<int>(text_start); --i)
         if (s[static_cast<size_t>(i)] == ' ' && s[static_cast<size_t>(i - 1)] != ' ') {
           brk = i;
           break;
         }
       if (brk < 0) {
         if (paragraph) break;
-        if (Len(n) > Max_Line) {
-          Error_Box(" Zeile zu lang... Nur 254 Zeichen sind erlaubt."_cp);
+        if (slen > Max_Line) {
+          too_long = true;
           break;
         }
-        ++n;
+        t.Advance();
         continue;
       }
       int after = brk;
-      while (after < Len(n) && s[static_cast<size_t>(after)] == ' ') ++after;
-      int indent = static_cast<int>(text_start);
-      Delete_Range(TPos{n, brk + 1}, TPos{n, after + 1});
-      Insert_At(TPos{n, brk + 1}, {std::string(), std::string(static_cast<size_t>(indent), ' ')});
-      ++n;
+      while (after < slen && s[static_cast<size_t>(after)] == ' ') ++after;
+      std::string indent(text_start, ' ');
+      std::string second = indent + s.substr(static_cast<size_t>(after));
+      t.Break(s.substr(0, static_cast<size_t>(brk)), std::move(second));
+      Shift_Block(TPos{n, brk + 1}, TPos{n, after + 1}, {std::string(), indent});
+      Mark_Modified();
       continue;
     }
-    ++n;
-    while (n <= Count() && Unbreakable(n, width)) ++n;
+    t.Advance();
+    while (t.at < t.rest.size() && Unbreakable(t, width)) t.Advance();
   }
+  int end = t.Current();
+  t.Finish();
+  if (too_long) Error_Box(" Zeile zu lang... Nur 254 Zeichen sind erlaubt."_cp);
   E->insert = ins;
   Editor_Config.wrap = true;
   E->col = 1;
-  E->line = paragraph ? std::min(n, Count()) : std::min(remembered, Count());
+  E->line = paragraph ? std::min(end, Count()) : std::min(remembered, Count());
   Draw_All();
 }
 

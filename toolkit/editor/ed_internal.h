@@ -77,6 +77,7 @@ int Count();
 std::string& Line(int n);
 int Len(int n);
 void Set_Line(int n, std::string s);
+long Stored(const std::string& s);  // memory a line takes (16-byte steps)
 long Free_Memory();
 void Mark_Modified();
 std::string Rtrim(std::string s);
@@ -89,6 +90,10 @@ void Check_Block();
 // Insert: `parts` separated by line breaks at p.  Delete: the range [a, b).
 void Insert_At(TPos p, const std::vector<std::string>& parts);
 void Delete_Range(TPos a, TPos b);
+// How a block point moves with those two edits (is_begin: a begin moves with
+// text inserted at its place, an end stays before it).
+void Shift_Insert(TPos& q, TPos p, const std::vector<std::string>& parts, bool is_begin);
+void Shift_Delete(TPos& q, TPos a, TPos b);
 std::vector<std::string> Block_Parts();
 long Parts_Chars(const std::vector<std::string>& parts);
 bool Is_Word_Char(uint8_t c);  // for delete word

@@ -9,8 +9,6 @@ namespace ed {
 
 TEdit* E = nullptr;
 
-namespace {
-
 long Stored(const std::string& s) { return static_cast<long>((s.size() + 15) / 16 * 16); }
 
 // Moves a block point for an insertion of `parts` at p.  A begin moves with
@@ -40,8 +38,6 @@ void Shift_Delete(TPos& q, TPos a, TPos b) {
     q.line -= b.line - a.line;
   }
 }
-
-}  // namespace
 
 int Count() { return static_cast<int>(E->lines.size()); }
 std::string& Line(int n) { return E->lines[static_cast<size_t>(n - 1)]; }

@@ -128,6 +128,65 @@ TEST_F(Editor_Test, Whole_Text_Reformat_Passes_Empty_Lines) {
   EXPECT_EQ(Read("P.TXT"), Dos({"a b c", "", "d e"}));
 }
 
+// A paragraph group at width 20 and what reformatting makes of it: joined and
+// broken lines, an indent carried on, a word longer than the width left whole.
+const std::vector<std::string> group_before = {
+    "Erster Absatz mit", "  einigen kurzen", "Zeilen.", "", "  Eingerueckt eins zwei drei vier",
+    "Wortohneleerzeichenlang", "kurz", ""};
+const std::vector<std::string> group_after = {
+    "Erster Absatz mit", "einigen kurzen", "Zeilen.", "", "  Eingerueckt eins", "  zwei drei vier",
+    "  Wortohneleerzeichenlang", "kurz", ""};
+
+std::vector<std::string> Groups(const std::vector<std::string>& group, int copies) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < copies; ++i) lines.insert(lines.end(), group.begin(), group.end());
+  return lines;
+}
+
+TEST_F(Editor_Test, Whole_Text_Reformat_Of_A_Large_Text) {
+  constexpr int copies = 2000;  // 16,001 lines
+  Set_MaxLines_To(20000);
+  auto before = Groups(group_before, copies);
+  before.push_back("Ende");
+  Write("G.TXT", Dos(before));
+  // The cursor goes back to its line; keys typed during the reformat would
+  // ask to stop it, so the next keys come afterwards.
+  Set_Editor_Key_Handler(63, [this] {
+    Reformat(20, false);
+    Keys("#^KX");
+  });
+  Keys("^ON5000\n{F5}");
+  ASSERT_TRUE(Run("G.TXT NOBACKUP WRAP=20"));
+  auto after = Groups(group_after, copies);
+  after.push_back("Ende");
+  after[4999] = "#" + after[4999];
+  EXPECT_EQ(Read("G.TXT"), Dos(after));
+}
+
+TEST_F(Editor_Test, Whole_Text_Reformat_Of_A_Large_Text_Keeps_The_Block_On_Its_Text) {
+  constexpr int copies = 2000;
+  Set_MaxLines_To(20000);
+  auto before = Groups(group_before, copies);
+  before.push_back("Ende");
+  Write("G.TXT", Dos(before));
+  // The block runs from group 10 to the end of group 19; the lines after it
+  // stay as they are.
+  Set_Editor_Key_Handler(63, [this] {
+    Reformat(20, false);
+    Keys("#^QB[^QK]^KX");
+  });
+  Keys("^ON73\n^KB^ON153\n^KK^ON5000\n{F5}");
+  ASSERT_TRUE(Run("G.TXT NOBACKUP WRAP=20"));
+  auto after = Groups(group_after, 19);
+  auto rest = Groups(group_before, copies - 19);
+  after.insert(after.end(), rest.begin(), rest.end());
+  after.push_back("Ende");
+  after[9 * 9] = "[" + after[9 * 9];
+  after[19 * 9] = "]" + after[19 * 9];
+  after[4999] = "#" + after[4999];
+  EXPECT_EQ(Read("G.TXT"), Dos(after));
+}
+
 TEST_F(Editor_Test, Reformat_Stays_Inside_A_Marked_Block) {
   Write("P.TXT", Dos({"a", "b", "c"}));
   Keys("^KB{Down}{End}^KK^QR^B^KX");
