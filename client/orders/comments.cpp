@@ -92,7 +92,11 @@ void Store_Unit() {
     list->Go(rec);
     found = World.Einheit.Number == wanted.Number;
   }
-  for (list->GoTop(); !found && !list->Eof(); list->Skip(1)) found = World.Einheit.Number == wanted.Number;
+  if (!found) {
+    list->GoTop();
+    while (!list->Eof() && World.Einheit.Number != wanted.Number) list->Skip(1);
+    found = !list->Eof();
+  }
   World.Einheit = wanted;
   if (found) list->Replace();
 }
