@@ -106,6 +106,9 @@ void Set_Var_Int(const TGet_Var& var, long long v) {
           *p = v != 0;
         } else if constexpr (std::is_same_v<T, double>) {
           *p = static_cast<double>(v);
+        } else if constexpr (std::is_same_v<T, char>) {
+          // a char holds a code page 437 byte, as Var_Int reads it
+          *p = static_cast<char>(static_cast<unsigned char>(std::clamp(v, 0LL, 255LL)));
         } else {
           long long lo = static_cast<long long>(std::numeric_limits<T>::min());
           long long hi = std::numeric_limits<T>::max() > static_cast<unsigned long long>(LLONG_MAX)

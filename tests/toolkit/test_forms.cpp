@@ -358,6 +358,24 @@ TEST_F(Forms_Test, TypesRefuseForeignCharacters) {
   EXPECT_EQ(Cells(1, 2, 4, 2), "****");
 }
 
+TEST_F(Forms_Test, CharacterFieldsKeepTheUpperHalfOfTheCodePage) {
+  // the region form's terrain field is a char: letters such as Ä and ü
+  // (0x8E, 0x81 in code page 437) must come back unchanged
+  for (const char* typed : {"Ä", "ü", "é", "X"}) {
+    Fresh();
+    char c = 'B';
+    SayGet(1, 1, "", &c, Get_Char, 1);
+    ClearOnType();
+    Text(C(typed));
+    Keys({"<Enter>"});
+    ReadFields();
+    EXPECT_EQ(static_cast<uint8_t>(c), static_cast<uint8_t>(C(typed)[0])) << typed;
+  }
+  char shown = static_cast<char>(0x8E);
+  SayGet(1, 1, "", &shown, Get_Char, 1);
+  EXPECT_EQ(Cells(1, 1, 1, 1), "Ä");
+}
+
 TEST_F(Forms_Test, Pictures) {
   struct Case {
     const char* start;
