@@ -24,6 +24,7 @@ namespace {
 constexpr double Supported_Version = 6.0;
 constexpr int Range_Error = 201;
 constexpr int Overflow_Error = 215;
+constexpr int No_Region_Error = 216;
 
 TReader& R() { return Reader; }
 TReport_File& F() { return Reader.file; }
@@ -373,7 +374,15 @@ void Region_Block() {
   Next_Block();
 }
 
+// Prices, units, castles and ships fill the lists of the region read last;
+// before the first region there is none (a line such as "REGIONEN" ends the
+// message sections without being a region line).
+void Need_Region() {
+  if (!R().region_seen) throw Report_Read_Error{No_Region_Error};
+}
+
 void Prices_Block() {
+  Need_Region();
   R().tag = Tag_Prices;
   for (uint8_t code = 50; code <= 56; ++code) {
     std::string v = F().Value_Line();
@@ -423,6 +432,7 @@ void Register_Party(int32_t number, std::string_view name) {
 }
 
 void Unit_Block() {
+  Need_Region();
   auto& r = R();
   TEinheit& u = World.Einheit;
   u = TEinheit{};
@@ -609,6 +619,7 @@ void Replace_Object_Line(int32_t rec, std::string_view text) {
 }
 
 void Castle_Block() {
+  Need_Region();
   auto& r = R();
   r.tag = Tag_Castle;
   const std::string number = r.q.substr(std::min<size_t>(r.q.size(), 5));
@@ -642,6 +653,7 @@ void Castle_Block() {
 }
 
 void Ship_Block() {
+  Need_Region();
   auto& r = R();
   r.tag = Tag_Ship;
   const std::string number = r.q.substr(std::min<size_t>(r.q.size(), 7));

@@ -613,6 +613,23 @@ TEST_F(Warnings_Test, AValueOutOfItsFieldStopsWithTheReadingPosition) {
   EXPECT_EQ(b->Row_Text(4).substr(0, 11), "tag     : 1");
 }
 
+TEST_F(Warnings_Test, BlocksOfARegionBeforeTheFirstRegionStopWithTheReadingPosition) {
+  // "REGIONEN" ends the message sections but is no region line: the blocks
+  // after it have no region whose lists they could fill.
+  Unit_Def u;
+  for (const Lines& block : std::vector<Lines>{{"PREISE", "1", "2", "3", "4", "5", "6", "7"},
+                                               Unit(u),
+                                               {"BURG 3", "\"Feste\"", "\"\"", "20", "1", "42"},
+                                               {"SCHIFF 4", "\"Gans\"", "\"\"", "\"Boot\"", "50", "1", "42"}}) {
+    Fresh();
+    Answer('J');  // the unknown keyword REGIONEN
+    EXPECT_EQ(Read(Header() + Lines{"REGIONEN"} + block), 216) << block[0];
+    EXPECT_EQ(b->Row_Text(1).substr(0, 45), "Es ist ein Fehler beim Einlesen aufgetreten :") << block[0];
+    EXPECT_EQ(b->Row_Text(2).substr(0, 11), "Region  :  ") << block[0];
+    EXPECT_EQ(b->Row_Text(5).substr(0, 12), "Zeile   : 7 ") << block[0];
+  }
+}
+
 TEST_F(Warnings_Test, TheReadingPositionShowsCoordinatesUpTo9999) {
   struct Case {
     int x, y;
