@@ -38,6 +38,9 @@ bool Starts_With(const std::string& text, const std::string& prefix) {
 
 int Pick_List(const std::function<std::string(int)>& item_text, int first, int last, int start) {
   if (first > last) return 0;
+  const std::function<void(int)> on_move = std::move(Pick.on_move);
+  Pick.on_move = nullptr;
+  int reported = first - 1;
   const int width = Pick.x2 - Pick.x1 + 1;
   const bool has_title = !Pick.title.empty();
   const int list_y1 = Pick.y1 + (has_title ? 1 : 0);
@@ -78,6 +81,10 @@ int Pick_List(const std::function<std::string(int)>& item_text, int first, int l
       std::string text = item <= last ? item_text(item) : std::string();
       text.resize(static_cast<size_t>(width), ' ');
       Say_Attr(Pick.x1, list_y1 + r, text, item == cur ? bar : normal);
+    }
+    if (on_move && cur != reported) {
+      reported = cur;
+      on_move(cur);
     }
     Set_Cursor(Pick.x1, list_y1 + (cur - top));
 

@@ -26,6 +26,11 @@ struct TPick {
   bool keep_screen = true;   // the screen under the list is restored on return
   int search_ticks = 10;     // keys closer than this extend the search
   int top = 0;               // first item shown when the list ended
+  // Called with the item under the bar whenever the bar comes to another
+  // item (the start item included), before the list waits for a key, so
+  // that a screen can show what belongs to it.  Taken by the next Pick_List
+  // only: lists opened from inside the call do not see it.
+  std::function<void(int item)> on_move;
   // search state
   std::string search;
   uint32_t search_tick = 0;
