@@ -313,7 +313,9 @@ bool Ask_Text(std::string_view prompt, std::string& text, std::function<void(boo
   std::string line = std::string(prompt) + " : " + text;
   if (line.size() < 26) line.resize(26, ' ');
   const int field_width = static_cast<int>(line.size() - prompt.size() - 3);
-  INFO(";" + line + ";Stayon", Info_Input);
+  // The box gets blanks where the value goes (the field shows the value), so
+  // that a value holding ';' or the words STAYON or PLAIN cannot change the box.
+  INFO(";" + std::string(prompt) + " : " + Blanks(field_width) + ";Stayon", Info_Input);
   const int room = Boxes.info_w - 4;
   const int line_col = Boxes.info_x + 2 + (room - static_cast<int>(line.size())) / 2;
   const int field_col = line_col + static_cast<int>(prompt.size()) + 3;

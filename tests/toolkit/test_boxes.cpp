@@ -367,6 +367,28 @@ TEST_F(Boxes_Test, AskTextEditsTheValue) {
   EXPECT_EQ(Window_Depth(), 0);
 }
 
+TEST_F(Boxes_Test, AskTextValueCannotChangeTheBox) {
+  // a file name holding ';' and the option words of INFO texts
+  for (std::string value : {"plain;stayon.txt", "STAYON.TXT", "a;;b"}) {
+    Fresh();
+    std::string name = value;
+    Until_Wait([&] { Ask_Text("Datei", name); });
+    const std::string line = "Datei : " + value;
+    const int width = std::max(30, static_cast<int>(std::max<size_t>(line.size(), 26)) + 4);
+    const int x = (80 - width) / 2 + 1;
+    EXPECT_EQ(Shown(x, 22, x + width - 1, 28).find("Stayon"), std::string::npos) << value;
+    EXPECT_EQ(Shown(x + 2, 25, x + 2 + static_cast<int>(line.size()) - 1, 25), line) << value;
+    EXPECT_EQ(Shown(x, 28, x, 28), "█") << value;  // seven rows, the bottom frame
+    Fresh();
+    name = value;
+    Key(13);
+    EXPECT_TRUE(Ask_Text("Datei", name));
+    EXPECT_EQ(name, value);
+    EXPECT_EQ(Window_Depth(), 0);
+    EXPECT_TRUE(Splash.stack.empty());
+  }
+}
+
 TEST_F(Boxes_Test, AskTextBox) {
   std::string name = "abc";
   Until_Wait([&] { Ask_Text("Name", name); });
