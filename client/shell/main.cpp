@@ -6,6 +6,7 @@
 #include "client/shell/cmdline.h"
 #include "platform/cp437.h"
 #include "client/shell/startup.h"
+#include "client/store/heapmana.h"
 #include "platform/platform.h"
 #include "platform/terminal.h"
 
@@ -39,7 +40,13 @@ int main(int argc, char** argv) {
   }
   Exit_Handler();
   platform::Remove_Backend();
-  // A reading error of the report is repeated where the terminal keeps it.
+  // The list manager's error screen and a reading error of the report are
+  // repeated where the terminal keeps them: handing the terminal back took
+  // the screen that showed them away.
+  if (!HeapMana.fatal_text.empty()) {
+    std::string text = cp437::To_Utf8(HeapMana.fatal_text);
+    std::fwrite(text.data(), 1, text.size(), stderr);
+  }
   if (!Reader.error_text.empty()) {
     std::string text = cp437::To_Utf8(Reader.error_text);
     std::fwrite(text.data(), 1, text.size(), stderr);

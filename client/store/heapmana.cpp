@@ -79,6 +79,8 @@ void Show_Lines(const std::vector<std::string>& lines) {
   }
   Set_Cursor(1, std::min(row, Screen_Rows()));
   Flush_Screen();
+  HeapMana.fatal_text.clear();
+  for (const auto& line : lines) HeapMana.fatal_text += line + "\n";
 }
 
 [[noreturn]] void Internal_Error(const std::vector<std::string>& message) {

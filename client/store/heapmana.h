@@ -322,6 +322,10 @@ struct THeapMana {
   std::unordered_map<uint32_t, THMListe*> by_id;
   int32_t swap_files_made = 0;        // for tests and benchmarks
   int32_t windows_read = 0;
+  // The lines of the last error screen (CP437, each ended by '\n'), so that
+  // the program can repeat them where the terminal keeps them once it has
+  // been handed back.
+  std::string fatal_text;
 };
 extern THeapMana HeapMana;
 

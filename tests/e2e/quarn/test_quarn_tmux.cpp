@@ -108,6 +108,22 @@ TEST_F(QuarnInTmux, QuitAnsweredNoKeepsTheProgramRunning) {
   EXPECT_TRUE(fs::exists(session_->Dir() / "QUARN1.DAT"));
 }
 
+TEST_F(QuarnInTmux, AListErrorScreenStaysReadableAfterTheProgramEnds) {
+  // Room for the world lists, not for the lists of the report's regions:
+  // none of them may swap, so reading the report ends in a list error.
+  session_->Start("PATH=/nonexistent QUARN_HEAP=40000 " + std::string(QUARN_PATH) +
+                  " /noexplode; echo $? > exit.code; sleep 60");
+  ASSERT_TRUE(Wait("Checker wurde nicht gefunden.")) << Screen();
+  Keys({"Space"});
+  EXPECT_EQ(Exit_Code(), "253\n");
+  // The terminal is back in the shell's screen, and the error is still there.
+  EXPECT_TRUE(Wait("Achtung !  HEAPMANA-Fehler.")) << Screen();
+  std::string screen = Screen();
+  EXPECT_NE(screen.find("Fehler  : Zu wenig Heapspeicher"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Listenname       : LObjekte fuer "), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Es ist ein Fehler beim Einlesen aufgetreten :"), std::string::npos) << screen;
+}
+
 TEST(QuarnCommandLine, UsageTextWithoutATerminal) {
   fs::path out = fs::temp_directory_path() / ("quarn_usage_" + std::to_string(getpid()));
   int status = platform::Run_Program(QUARN_PATH, {"/?"}, out.string());
