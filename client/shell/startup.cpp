@@ -147,6 +147,7 @@ int Quarn_Main(const std::vector<std::string>& params) {
   Main_Screen = TMain_Screen{};
   Main_Hooks_Init();
   World.Mark_All = Has_Switch("/MarkAll");
+  Heap_Set_Reserve(HM_Default_Reserve);
   Create_World_Lists();
 
   // 4. Configuration.

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "client/shell/startup.h"
+#include "client/store/heapmana.h"
 #include "client/store/world.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
@@ -163,6 +164,16 @@ TEST_F(StartupTest, MainScreenShowsTheMapTitleOfTheReportsTurn) {
   // Turn 25: month 1 of year 3.
   std::string title = cp437::From_Utf8(screen_->Text(1, 1, 80, 12));
   EXPECT_NE(title.find("Karte von Atlantis im Januar des Jahres 3"), std::string::npos);
+}
+
+TEST_F(StartupTest, TheListsKeepTheHeapReserveOfTheStart) {
+  Heap_Set_Reserve(100);  // whatever was set before
+  Copy_Demo_Report();
+  Type(' ');
+  EXPECT_THROW(Quarn_Main({"/noexplode"}), platform::Input_Exhausted);
+  ASSERT_NE(World.LRegion, nullptr);
+  EXPECT_EQ(World.LRegion->Reserve(), 32768u);
+  EXPECT_EQ(World.LPartei->Reserve(), 32768u);
 }
 
 }  // namespace
