@@ -413,15 +413,21 @@ void Register_Party(int32_t number, std::string_view name) {
     }
   }
   // The walk from the first record, for parties not yet seen by this reader.
-  parties.GoTop();
-  for (int32_t n = 1; !parties.Eof(); ++n) {
-    if (World.Partei.Number == number) {
-      World.Partei.Name = name;
-      parties.Replace();
-      known[number] = n;
-      return;
+  // When every record of LPartei is one the reader registered, such a party
+  // is not in the list and the walk is left out (with many parties the walks
+  // would be quadratic).
+  const bool all_known = it == known.end() && known.size() == static_cast<size_t>(parties.Count());
+  if (!all_known) {
+    parties.GoTop();
+    for (int32_t n = 1; !parties.Eof(); ++n) {
+      if (World.Partei.Number == number) {
+        World.Partei.Name = name;
+        parties.Replace();
+        known[number] = n;
+        return;
+      }
+      parties.Skip(1);
     }
-    parties.Skip(1);
   }
   World.Partei = TPartei{};
   World.Partei.Number = static_cast<int16_t>(number);

@@ -384,6 +384,16 @@ TEST_F(Units_Test, PartiesAreRegisteredOnceAndRenamed) {
   EXPECT_EQ(World.LPartei->Count(), 2);
   EXPECT_EQ(Party_Name(7), "Neu");
   EXPECT_EQ(Party_Name(9), "Neun");
+  // A party that was in LPartei before the report is renamed, not added.
+  Fresh();
+  World.Partei = TPartei{};
+  World.Partei.Number = 9;
+  World.Partei.Name = "Vorher";
+  World.LPartei->Appende();
+  ASSERT_EQ(Read(Header() + Region(r) + Unit(a) + Unit(c) + Unit(d)), -1);
+  EXPECT_EQ(World.LPartei->Count(), 2);
+  EXPECT_EQ(Party_Name(9), "Neun");
+  EXPECT_EQ(Party_Name(7), "Neu");
 }
 
 TEST_F(Units_Test, ZeroTalentsAndItemsGiveNoLines) {
