@@ -2,7 +2,8 @@
 
 #include <fstream>
 #include <iterator>
-#include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "client/orders/ordersfile.h"
@@ -51,16 +52,6 @@ std::vector<std::string_view> Text_Lines(std::string_view bytes) {
   }
   if (start < bytes.size()) lines.push_back(bytes.substr(start));
   return lines;
-}
-
-// The key of the standing orders while they are applied: the unit number,
-// zero-padded to 5 digits (longer numbers keep all their digits), which is
-// the text of the record up to its first blank.
-std::string Standing_Key(int32_t number) { return Zero_Pad(number, 5); }
-
-std::string Standing_Key_Of(const void* record) {
-  std::string_view text = static_cast<const TText_Line*>(record)->View();
-  return std::string(text.substr(0, text.find(' ')));
 }
 
 // The position of LRegion and the region and unit buffers, put back when a
@@ -149,40 +140,36 @@ void read_comments() {
     L->Appende();
   }
 
-  // The standing orders, one per unit number (the first in the file).
-  TText_Line copy;
-  HM_Set_Name("LBcopy");
-  std::unique_ptr<THMSortListe> LBcopy(new THMSortListe(THM_Kind::SS, &copy, sizeof(TText_Line), Standing_Key_Of));
-  LBcopy->Set_Prefix_Match(false);
+  // The standing orders by unit number, the first one of a unit in the
+  // file; each is given once and then dropped.  (A hashed table: a sorted
+  // list of the numbers, which come in ascending order, would degenerate.)
+  std::unordered_map<int32_t, std::string> standing;
   for (L->GoTop(); !L->Eof(); L->Skip(1)) {
     std::string_view rec = World.Bemerkung.View();
     if (!Is_Standing_Order(rec)) continue;
-    std::string key = Standing_Key(Read_Long(rec));
-    if (LBcopy->Find(key)) continue;
     std::string_view t = Trim(Comment_Text(rec));
-    copy.Set(key + " " + std::string(t.substr(1, t.size() - 2)));
-    LBcopy->Appende();
+    standing.emplace(Read_Long(rec), t.substr(1, t.size() - 2));
   }
-  if (LBcopy->Count() == 0 || !World.LRegion) return;
+  if (standing.empty() || !World.LRegion) return;
 
   Unit_Position saved;
   THMListe* R = World.LRegion;
-  for (R->GoTop(); !R->Eof() && LBcopy->Count() > 0; R->Skip(1)) {
+  for (R->GoTop(); !R->Eof() && !standing.empty(); R->Skip(1)) {
     if (World.Region.Status != Status_Current) continue;
     THMListe* U = World.Region.Own_Units;
     if (!U) continue;
     for (U->GoTop(); !U->Eof(); U->Skip(1)) {
       TEinheit& e = World.Einheit;
       if (e.Order_State == Orders_From_File) continue;
-      if (!LBcopy->Find(Standing_Key(e.Number))) continue;
-      std::string_view order = Comment_Text(copy.View());
+      auto it = standing.find(e.Number);
+      if (it == standing.end()) continue;
       if (!e.Lines) e.Lines = Create_Attribute_List(e.Name.View());
-      World.Attribut.Set(std::string(1, static_cast<char>(Item_Befehl)) + std::string(order));
+      World.Attribut.Set(std::string(1, static_cast<char>(Item_Befehl)) + it->second);
       e.Lines->Appende();
       e.Order_State = Orders_Standing;
       U->Replace();
-      LBcopy->Delete();
-      if (LBcopy->Count() == 0) break;
+      standing.erase(it);
+      if (standing.empty()) break;
     }
   }
 }
