@@ -105,6 +105,8 @@ void Map_Help() {
   Push_Splash();
   Explode_From_To(62, 45, 69, 47, 10, 10, 69, 47);
   for (const auto& page : Help_Pages()) {
+    // Title and foot centred on every page, the lines from column 3.
+    Set_Splash_Center(true);
     Open_Splash(59, 39, page.title, page.foot);
     Set_Splash_Center(false);
     for (const auto& line : page.lines) Splash_Line(3, line.row, line.text);

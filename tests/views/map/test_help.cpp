@@ -64,4 +64,30 @@ TEST_F(Map_Test, HelpPageTwoIsTheTalentTable) {
   EXPECT_EQ(Page_Row(b, 20), "  2730       13");
 }
 
+TEST_F(Map_Test, HelpTitleAndFootAreCentredOnEveryPage) {
+  // Box at column 10, row 7: the title on box row 2, the foot on row 38, both
+  // centred in the 55 columns from screen column 12.
+  struct Page {
+    const char* title;
+    const char* foot;
+    int title_blanks, foot_blanks;
+  };
+  const Page pages[] = {{"Hilfe - Seite 0", "ESC: Zurück   Space: Weiter", 20, 14},
+                        {"Hilfe - Seite 1", "Zurück mit jeder Taste", 20, 16},
+                        {"Hilfe - Seite 2", "Zurück mit jeder Taste", 20, 16}};
+  auto row = [this](int y) {
+    std::string s = b->Text(12, y, 66, y);
+    return s.substr(0, s.find_last_not_of(' ') + 1);
+  };
+  for (int page = 0; page < 3; ++page) {
+    Toolkit_Init(50, false);
+    Screen_Init(50);
+    for (int k = 0; k < page; ++k) b->Push_Key(' ');
+    EXPECT_THROW(Map_Help(), platform::Input_Exhausted);
+    const Page& p = pages[page];
+    EXPECT_EQ(row(8), std::string(static_cast<size_t>(p.title_blanks), ' ') + p.title) << page;
+    EXPECT_EQ(row(44), std::string(static_cast<size_t>(p.foot_blanks), ' ') + p.foot) << page;
+  }
+}
+
 }  // namespace
