@@ -271,7 +271,15 @@ std::string Party_Key_Of(const void* partei_record) {
 
 bool Find_Party(int32_t number) {
   if (!World.LPartei) return false;
-  return World.LPartei->Locate(Party_Key(number));
+  THMListe& l = *World.LPartei;
+  if (!l.Locate(Party_Key(number))) return false;
+  // The key is a prefix of the keys of longer numbers ("1234" of "12345"):
+  // only the party of this very number counts.
+  while (World.Partei.Number != number) {
+    l.Skip(1);
+    if (l.Eof()) return false;
+  }
+  return true;
 }
 
 std::string Party_Name(int32_t number) {

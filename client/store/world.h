@@ -247,7 +247,8 @@ void Reset_Region(bool clear_history);
 // The key of LPartei: the party number right-aligned in 4 characters.
 std::string Party_Key(int32_t number);
 std::string Party_Key_Of(const void* partei_record);  // THM_Key_Func
-// Positions LPartei on the party (World.Partei loaded); false when none.
+// Positions LPartei on the party of this number (World.Partei loaded);
+// false when none.
 bool Find_Party(int32_t number);
 // The party's name, or "unbekannte Partei".
 std::string Party_Name(int32_t number);

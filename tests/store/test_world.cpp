@@ -307,7 +307,8 @@ TEST_F(World_Test, RegionAndUnitListsAreNamedAndGoWithTheWorld) {
 
 TEST_F(World_Test, PartiesAreFoundByTheirRightAlignedNumber) {
   Create_World_Lists();
-  const std::pair<int, const char*> parties[] = {{17, "Die Siebzehn"}, {5, "Fuenf"}, {1234, "Viele"}};
+  const std::pair<int, const char*> parties[] = {
+      {17, "Die Siebzehn"}, {5, "Fuenf"}, {12345, "Fuenfstellig"}, {1234, "Viele"}};
   for (auto [n, name] : parties) {
     World.Partei = TPartei{};
     World.Partei.Number = static_cast<int16_t>(n);
@@ -318,7 +319,8 @@ TEST_F(World_Test, PartiesAreFoundByTheirRightAlignedNumber) {
   EXPECT_EQ(Party_Key(1234), "1234");
   EXPECT_EQ(Party_Name(5), "Fuenf");
   EXPECT_EQ(Party_Name(17), "Die Siebzehn");
-  EXPECT_EQ(Party_Name(1234), "Viele");
+  EXPECT_EQ(Party_Name(1234), "Viele");  // not the longer number that begins so
+  EXPECT_EQ(Party_Name(12345), "Fuenfstellig");
   World.Partei.Name = "im Puffer";
   EXPECT_EQ(Party_Name(7), "unbekannte Partei");
   EXPECT_EQ(Party_Name(1), "unbekannte Partei");  // "   1" is not a prefix of "  17"
