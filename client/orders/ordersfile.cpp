@@ -235,7 +235,7 @@ std::string Build_Commands(bool warn, int* written_out, int* own_out) {
   return out;
 }
 
-void write_commands() {
+bool write_commands() {
   INFO("Erstellen der BefehleSTAYON", Info_At_Once | Info_Bare);
   const std::string& name = Settings.orders_name;
   std::string target = platform::Find_File(name);
@@ -254,9 +254,10 @@ void write_commands() {
     int err = platform::Dos_Error(errno);
     Pop_Splash();
     INFO("Befehlsdatei " + Shown_Name(name, 40) + " nicht scheibbar!;;Fehler: " + std::to_string(err), Info_Note);
-    return;
+    return false;
   }
   Pop_Splash();
+  return true;
 }
 
 void Toggle_All_Units() {

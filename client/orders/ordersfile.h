@@ -41,8 +41,8 @@ enum : uint8_t {
 // Writes the orders file named in the settings; makes the backup copy
 // ".bak" of the previous file first, then replaces the file safely.  Shows a
 // message when the file cannot be written (the previous file stays as it
-// was).
-void write_commands();
+// was) and returns false then.
+bool write_commands();
 
 // The bytes write_commands writes (CR LF lines).  With warn, an odd number
 // of double quotes in a unit's orders is reported in a message box; the

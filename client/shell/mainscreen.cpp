@@ -338,11 +338,13 @@ void Perform(Main_Action action, const TEvent& ev) {
       break;
     case A::Make_Ocean: Call(h.make_ocean); break;
     case A::Trade: Call(h.trade); break;
-    case A::Save_Orders:
-      Call(h.write_orders);
+    case A::Save_Orders: {
+      // A write that failed has said so; it is not reported as saved.
+      const bool saved = h.write_orders && h.write_orders();
       Goto_Region(v.cursor_x, v.cursor_y);
-      INFO("Befehle gespeichert", Info_Note);
+      if (saved) INFO("Befehle gespeichert", Info_Note);
       break;
+    }
     case A::All_Units_Toggle: Call(h.all_units_toggle); break;
     case A::Client_Commands: Call(h.client_commands); break;
     case A::Comments: Call(h.comments); break;

@@ -72,7 +72,7 @@ struct TMain_Hooks {
   std::function<void()> make_ocean;                   // Ctrl-O: queue "D", "~", Enter
   std::function<void()> castles, ships, description;  // region text screens
   std::function<void()> messages, events, battles, errors, addresses;  // report lists
-  std::function<void()> write_orders;                 // write_commands
+  std::function<bool()> write_orders;                 // write_commands: false when it failed
   std::function<void()> all_units_toggle;             // F8
   std::function<void()> index_check;                  // Ctrl-D
   std::function<void()> palette_toggle, colour_editor;  // "c", "C"

@@ -28,7 +28,7 @@ class Orders_File : public World_Test {
 
 TEST_F(Orders_File, WritesTheLayoutWithCommentsByteForByte) {
   Sample_World();
-  write_commands();
+  EXPECT_TRUE(write_commands());
   EXPECT_EQ(Orders_File_Bytes(), Fixture("fixtures/befehle_comments.txt"));
   EXPECT_TRUE(Splash.stack.empty()) << "the working notice is removed";
 }
@@ -137,7 +137,7 @@ TEST_F(Orders_File, AFailedWriteRemovesItsNoticeAndKeepsTheOldFile) {
   // the message.
   hb->Push_Key(platform::C_ENTER);
   hb->Push_Key(platform::C_ENTER);
-  write_commands();
+  EXPECT_FALSE(write_commands());
   EXPECT_TRUE(Splash.stack.empty());
   EXPECT_FALSE(Splash.active.open);
   EXPECT_FALSE(std::filesystem::exists(Settings.orders_name));

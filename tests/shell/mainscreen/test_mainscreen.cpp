@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "client/settings/config.h"
 #include "client/shell/mainscreen.h"
 #include "client/store/regionindex.h"
 
@@ -14,6 +15,7 @@ namespace {
 class Main_Test : public Map_Test {
  protected:
   std::vector<std::string> calls;
+  bool save_succeeds = true;  // what the fake orders writer answers
 
   void SetUp() override {
     Map_Test::SetUp();
@@ -28,7 +30,10 @@ class Main_Test : public Map_Test {
     h.ships = log("ships");
     h.description = log("description");
     h.trade = log("trade");
-    h.write_orders = log("write orders");
+    h.write_orders = [this] {
+      calls.push_back("write orders");
+      return save_succeeds;
+    };
     h.messages = log("messages");
     Map_Hooks.show_units = [this](bool own, int start) {
       calls.push_back(std::string(own ? "own units " : "foreign units ") + std::to_string(start));
@@ -257,6 +262,19 @@ TEST_F(Main_Test, SaveWritesTheOrdersAndSaysSo) {
   EXPECT_NE(b->Text(1, 1, 80, 50).find("Befehle gespeichert"), std::string::npos);
 }
 
+TEST_F(Main_Test, AFailedSaveIsNotReportedAsSaved) {
+  save_succeeds = false;
+  Build();
+  Frame_Region(1, 0, Cursor_Attr);
+  Goto_Region(0, 1);  // the buffer elsewhere: the cursor region is reloaded
+  b->Push_Key(19);
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(calls, (std::vector<std::string>{"write orders"}));
+  EXPECT_EQ(b->Text(1, 1, 80, 50).find("Befehle gespeichert"), std::string::npos);
+  EXPECT_EQ(World.Region.X, 1);
+  EXPECT_EQ(World.Region.Status, 0);
+}
+
 TEST_F(Main_Test, JumpToACommentedUnitOpensTheUnitList) {
   Goto_Region(2, 0);
   World.Region.Own_Units = Create_Unit_List(true, "Alt");
@@ -416,6 +434,21 @@ TEST_F(Main_Wired_Test, SaveWritesTheOrdersFile) {
   EXPECT_THROW(Main_Loop(), platform::Input_Exhausted);
   EXPECT_NE(b->Text(1, 1, 80, 50).find("Befehle gespeichert"), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists("BEFEHLE.TXT"));
+}
+
+TEST_F(Main_Wired_Test, SaveThatCannotWriteSaysSoOnly) {
+  const std::string configured = Settings.orders_name;
+  Settings.orders_name = (dir / "fehlt" / "BEFEHLE.TXT").string();
+  Build_Main_Screen(0, 0);
+  b->Push_Key(19);
+  // The working notice swallows a key typed ahead; the second one answers
+  // the message.
+  b->Push_Key(platform::C_ENTER);
+  b->Push_Key(platform::C_ENTER);
+  EXPECT_THROW(Main_Loop(), platform::Input_Exhausted);
+  Settings.orders_name = configured;
+  EXPECT_FALSE(std::filesystem::exists(dir / "fehlt"));
+  EXPECT_EQ(b->Text(1, 1, 80, 50).find("Befehle gespeichert"), std::string::npos);
 }
 
 }  // namespace
