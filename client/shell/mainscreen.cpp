@@ -167,10 +167,19 @@ void Recentre_On_Cursor() {
 
 void Show_Peasant_History() {
   Cursor_Status();
-  std::string text = "Region " + std::to_string(World.Region.X) + "/" + std::to_string(World.Region.Y) +
-                     ";blr   :" + std::to_string(World.Region.Peasants_Before) +
-                     ";bsave :" + std::to_string(World.Region.Peasants_Now) +
-                     ";b now :" + std::to_string(World.Region.Peasants);
+  // An empty position has no history; the buffer still holds the fields of
+  // the region last walked over, so a fresh record's values stand in.
+  TRegion r = World.Region;
+  if (r.Status == Status_Empty_Position) {
+    const TRegion fresh;
+    r.Peasants_Before = fresh.Peasants_Before;
+    r.Peasants_Now = fresh.Peasants_Now;
+    r.Peasants = fresh.Peasants;
+  }
+  std::string text = "Region " + std::to_string(r.X) + "/" + std::to_string(r.Y) +
+                     ";blr   :" + std::to_string(r.Peasants_Before) +
+                     ";bsave :" + std::to_string(r.Peasants_Now) +
+                     ";b now :" + std::to_string(r.Peasants);
   INFO(text, Info_Note);
 }
 

@@ -254,6 +254,23 @@ TEST_F(Main_Test, PeasantHistoryBox) {
     EXPECT_NE(shown.find(line), std::string::npos) << line;
 }
 
+TEST_F(Main_Test, PeasantHistoryOfAnEmptyPositionIsUnknown) {
+  // The last record of the list has a history of its own.
+  Add(3, 0, [](TRegion& r) {
+    r.Peasants = 900;
+    r.Peasants_Before = 700;
+    r.Peasants_Now = 800;
+  });
+  Build();
+  Frame_Region(5, 5, Cursor_Attr);
+  b->Push_Key(26);
+  EXPECT_FALSE(Run());
+  const std::string shown = b->Text(1, 1, 80, 50);
+  for (const char* line : {"Region 5/5", "blr   :-1", "bsave :-1", "b now :0"})
+    EXPECT_NE(shown.find(line), std::string::npos) << line;
+  for (const char* line : {"700", "800", "900"}) EXPECT_EQ(shown.find(line), std::string::npos) << line;
+}
+
 TEST_F(Main_Test, SaveWritesTheOrdersAndSaysSo) {
   Build();
   b->Push_Key(19);
