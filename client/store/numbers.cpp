@@ -7,7 +7,11 @@
 
 int64_t Read_Number(std::string_view text, bool* overflow) {
   if (overflow) *overflow = false;
-  const char thousands = platform::Country_Settings().thousands_sep;
+  // The thousands separator as the country's decimal separator implies: the
+  // full stop where the decimal separator is a comma, else the comma.  A
+  // blank or an apostrophe that a locale groups with must not join numbers
+  // that stand apart ("REGION 3 4").
+  const char thousands = platform::Country_Settings().decimal_sep == ',' ? '.' : ',';
   // "$" and the thousands separator count as absent wherever they stand;
   // then leading blanks and "+", an optional "-" and the digits.
   enum { Lead, Sign, Digits } state = Lead;

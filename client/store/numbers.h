@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-// The lenient number reading: every "$" and every thousands separator of the
-// country settings are dropped, leading blanks and "+" skipped, then an
-// optional "-" and the run of digits that follows count; reading stops at the
-// first other character.  Text without a number reads as 0.  `overflow` (when
+// The lenient number reading: every "$" and every thousands separator (the
+// full stop in a country with a decimal comma, the comma otherwise) are
+// dropped, leading blanks and "+" skipped, then an optional "-" and the run
+// of digits that follows count; reading stops at the first other character.  Text without a number reads as 0.  `overflow` (when
 // given) is set when the digits do not fit 64 bits; the value is then
 // saturated.
 int64_t Read_Number(std::string_view text, bool* overflow = nullptr);

@@ -70,6 +70,20 @@ TEST_F(Regions_Test, RegionBlockOfVersionSix) {
   EXPECT_EQ(World.LRegion->Count(), 5);
 }
 
+TEST_F(Regions_Test, CoordinatesReadAlsoInACountryThatGroupsDigitsWithBlanks) {
+  platform::Country c;
+  c.decimal_sep = ',';
+  c.thousands_sep = ' ';
+  platform::Set_Country_Settings(c);
+  Region_Def r;
+  r.x = 3;
+  r.y = 4;
+  ASSERT_EQ(Read(Header() + Region(r)), -1);
+  platform::Set_Country_Settings(platform::Country{});
+  EXPECT_EQ(Index_Find(3, 4), 1);
+  EXPECT_EQ(Index_Find(34, 4), -1);
+}
+
 TEST_F(Regions_Test, RegionBlockOfVersionFourHasTheOlderOrder) {
   Region_Def r;
   r.wage = 14;

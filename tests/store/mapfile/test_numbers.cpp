@@ -41,6 +41,24 @@ TEST(ReadNumber, TheThousandsSeparatorFollowsTheCountry) {
   EXPECT_EQ(Read_Number("1.234"), 1);
 }
 
+TEST(ReadNumber, TheSeparatorDroppedIsTheStopOrTheCommaWhateverTheCountryGroupsWith) {
+  // A country with a decimal comma drops full stops, any other drops
+  // commas, also when its own grouping mark is a blank or an apostrophe.
+  struct Case {
+    char thousands, decimal;
+    std::string text;
+    int64_t value;
+  };
+  const std::vector<Case> cases = {
+      {' ', ',', "3 4", 3},        {' ', ',', "1.234", 1234}, {' ', ',', "12,5", 12},
+      {'\'', '.', "1'234", 1},     {'\'', '.', "1,234", 1234}, {' ', '.', "-7 8", -7},
+  };
+  for (const auto& c : cases) {
+    Country_Guard g(c.thousands, c.decimal);
+    EXPECT_EQ(Read_Number(c.text), c.value) << c.text << " '" << c.thousands << "' '" << c.decimal << "'";
+  }
+}
+
 TEST(ReadNumber, FieldWidths) {
   EXPECT_EQ(Read_Int("40000"), 32767);
   EXPECT_EQ(Read_Int("-40000"), -32768);
