@@ -27,4 +27,10 @@ TEST_F(Generated_Test, AGeneratedReportReadsWithoutAWarning) {
   EXPECT_GT(Texts(World.LEreignisse).size(), 100u);
 }
 
+TEST_F(Generated_Test, AWriteThatFailsIsReported) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  EXPECT_NE(platform::Run_Program(GEN_REPORT_PATH, {"-w", "30", "-h", "30", "/dev/full"}, "out.txt"), 0);
+  EXPECT_NE(platform::Run_Program(GEN_REPORT_PATH, {"-w", "30", "-h", "30"}, "/dev/full"), 0);
+}
+
 }  // namespace

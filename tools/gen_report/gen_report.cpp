@@ -284,8 +284,11 @@ int main(int argc, char** argv) {
     for (int y = 0; y < o.height; ++y)
       for (int x = 0; x < o.width; ++x) Region(w, o, r, x, y, next_unit, next_object);
   }
-  if (o.file && std::fclose(f) != 0) {
-    std::perror(o.file);
+  // A write that failed (a full disk) is reported, also on standard output.
+  bool failed = std::fflush(f) != 0 || std::ferror(f);
+  if (o.file && std::fclose(f) != 0) failed = true;
+  if (failed) {
+    std::perror(o.file ? o.file : "gen_report");
     return 1;
   }
   return 0;
