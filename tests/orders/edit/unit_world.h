@@ -1,0 +1,224 @@
+// A headless screen, fresh toolkit, editor, world and settings for every
+// test, run in a directory of its own (the scratch file of order editing has
+// a fixed name in the current directory), and a builder of small worlds:
+// parties, regions of the current report and units with their lines.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "client/orders/checkrun.h"
+#include "client/orders/comments.h"
+#include "client/orders/ordersfile.h"
+#include "client/settings/config.h"
+#include "client/store/regionindex.h"
+#include "client/store/world.h"
+#include "platform/cp437.h"
+#include "platform/keys.h"
+#include "platform/platform.h"
+#include "toolkit/editor/editor.h"
+#include "toolkit/toolkit.h"
+
+// A unit as a test describes it.  Lines are (item code, text).
+struct Unit_Spec {
+  int32_t number = 1;
+  std::string name = "Einheit";
+  int16_t party = 42;
+  int32_t persons = 1;
+  std::vector<std::pair<uint8_t, std::string>> lines;
+  char location = 'R';
+  int16_t location_no = 0;
+  int32_t seq = 0;  // 0: the next report position
+  bool guards = false;
+  uint8_t battle = 0;
+  std::string race = "Menschen";
+  int16_t party_hidden = -1;
+};
+
+class Unit_World_Test : public ::testing::Test {
+ protected:
+  platform::Headless_Backend* hb = nullptr;
+  std::filesystem::path dir, home;
+  int32_t next_seq = 1;
+
+  void SetUp() override {
+    auto b = std::make_unique<platform::Headless_Backend>(50);
+    hb = b.get();
+    platform::Install_Backend(std::move(b));
+    platform::Use_Manual_Clock(true);
+    Toolkit_Init(50, false);
+    Explode.enabled = false;
+    Editor_Reset();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = std::filesystem::temp_directory_path() / ("quarn_units_" + std::to_string(::getpid()) + "_" +
+                                                   info->test_suite_name() + "_" + info->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    home = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    Errors.log_name = (dir / "ifehler.tmp").string();
+    Dispose_World_Lists();
+    World = TWorld{};
+    Create_World_Lists();
+    Index_Clear();
+    World.Own_Party = 42;
+    World.Turn_Code = 301;
+    Settings = TSettings{};
+    Orders_Init();
+    Comments_Init();
+    Checkrun_Init();
+    Party(42, "Die Nordlichter");
+    Party(7, "Die Fremden");
+  }
+  void TearDown() override {
+    Dispose_World_Lists();
+    std::filesystem::current_path(home);
+    std::filesystem::remove_all(dir);
+    platform::Use_Manual_Clock(false);
+    platform::Remove_Backend();
+  }
+
+  static void Party(int16_t number, std::string_view name) {
+    World.Partei = TPartei{};
+    World.Partei.Number = number;
+    World.Partei.Name = name;
+    World.LPartei->Appende();
+  }
+
+  // Appends a region of the current report (with its lists) or of another
+  // status (without lists); it stays the current region.
+  static void Region(int x, int y, std::string_view name, int16_t status = Status_Current) {
+    Reset_Region(true);
+    TRegion& r = World.Region;
+    r.X = static_cast<int16_t>(x);
+    r.Y = static_cast<int16_t>(y);
+    r.Name = name;
+    r.Terrain = '-';
+    r.Status = status;
+    r.Unit_Order = status == Status_Current ? Unit_Order_Unsorted : 0;
+    if (status == Status_Current) {
+      r.Own_Units = Create_Unit_List(true, name);
+      r.Foreign_Units = Create_Unit_List(false, name);
+      r.Objects = Create_Object_List(name);
+    }
+    World.LRegion->Appende();
+    Index_Add(r.X, r.Y, World.LRegion->RecNo());
+  }
+
+  // Appends a unit to the current region (own list for the own party) and
+  // counts its persons in the region record.
+  void Unit(const Unit_Spec& s) {
+    TEinheit& e = World.Einheit;
+    e = TEinheit{};
+    e.Name = s.name;
+    e.Number = s.number;
+    e.Party = s.party;
+    e.Persons = s.persons;
+    e.Location = s.location;
+    e.Location_No = s.location_no;
+    e.Seq_No = s.seq ? s.seq : next_seq;
+    ++next_seq;
+    e.Guards = s.guards;
+    e.Battle_Status = s.battle;
+    e.Race = s.race;
+    e.Party_Hidden = s.party_hidden;
+    e.Lines = Create_Attribute_List(s.name);
+    for (const auto& [code, text] : s.lines) {
+      World.Attribut.Set(std::string(1, static_cast<char>(code)) + text);
+      e.Lines->Appende();
+    }
+    TRegion& r = World.Region;
+    const bool own = s.party == World.Own_Party;
+    (own ? r.Own_Units : r.Foreign_Units)->Appende();
+    (own ? r.Own_Persons : r.Foreign_Persons) += static_cast<int16_t>(s.persons);
+    World.LRegion->Go_Node(Index_Find(r.X, r.Y));
+    World.LRegion->Replace();
+  }
+
+  // Positions the unit list of the current region on the unit (buffer loaded).
+  static bool Go_Unit(int32_t number) {
+    for (THMListe* list : {World.Region.Own_Units, World.Region.Foreign_Units}) {
+      if (!list) continue;
+      for (list->GoTop(); !list->Eof(); list->Skip(1))
+        if (World.Einheit.Number == number) return true;
+    }
+    return false;
+  }
+
+  // The order lines of a unit of the current region.
+  static std::vector<std::string> Orders_Of(int32_t number) {
+    std::vector<std::string> out;
+    if (!Go_Unit(number)) {
+      ADD_FAILURE() << "unit " << number << " not found";
+      return out;
+    }
+    THMListe* a = World.Einheit.Lines;
+    for (a->GoTop(); !a->Eof(); a->Skip(1))
+      if (World.Attribut.size() > 0 && World.Attribut.text[0] == '\0')
+        out.push_back(cp437::To_Utf8(World.Attribut.View().substr(1)));
+    return out;
+  }
+  static uint8_t State_Of(int32_t number) {
+    EXPECT_TRUE(Go_Unit(number));
+    return World.Einheit.Order_State;
+  }
+
+  // Characters of a screen rectangle as UTF-8 rows joined by '\n'.
+  static std::string Text(int x1, int y1, int x2, int y2) {
+    std::string out;
+    for (int y = y1; y <= y2; ++y) {
+      if (y > y1) out += '\n';
+      for (int x = x1; x <= x2; ++x) out += cp437::Glyph_Utf8(Cell_At(x, y).ch);
+    }
+    return out;
+  }
+  static std::string Row(int y, int x1 = 1, int x2 = 80) { return Text(x1, y, x2, y); }
+  // A row with its trailing blanks removed.
+  static std::string Row_Trim(int y, int x1 = 1, int x2 = 80) {
+    std::string s = Row(y, x1, x2);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+  }
+  static bool On_Screen(const std::string& utf8) { return Text(1, 1, 80, 50).find(utf8) != std::string::npos; }
+  static uint8_t Attr_At(int x, int y) { return Cell_At(x, y).attr; }
+
+  static std::string Read_File(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  static void Write_File(const std::filesystem::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary);
+    out << bytes;
+  }
+
+  // Runs a screen that must return by itself (all its keys queued); a screen
+  // that waits for more keys fails the test instead of hanging.
+  static void Run(const std::function<void()>& screen) {
+    try {
+      screen();
+    } catch (const platform::Input_Exhausted&) {
+      ADD_FAILURE() << "the screen waited for more keys";
+    }
+  }
+  // Runs code until it waits for a key that is not queued.
+  static void Until_Wait(const std::function<void()>& code) { EXPECT_THROW(code(), platform::Input_Exhausted); }
+  static int Exit_Code(const std::function<void()>& code) {
+    try {
+      code();
+    } catch (const platform::Program_Exit& e) {
+      return e.code;
+    }
+    ADD_FAILURE() << "the program did not end";
+    return -1;
+  }
+};
