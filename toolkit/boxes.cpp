@@ -183,6 +183,8 @@ char Button_Bar(std::string_view captions_in, int default_button, bool horizonta
     TEvent ev;
     WaitEvent(ev);
     if (ev.kind == Event_Mouse) {
+      // a hit on an area of another screen, still waiting, is no button
+      if (ev.code < 1 || ev.code > n) continue;
       answer = buttons[ev.code - 1].hot;
       break;
     }

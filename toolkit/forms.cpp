@@ -888,12 +888,15 @@ int ReadFields() {
     int cmd;
     int click_field = -1, click_col = 0;
     if (ev.kind == Event_Mouse) {
-      if (ev.code >= 1000) {
+      // hits on areas of another screen, still waiting, are ignored
+      if (ev.code >= 1000 && ev.code < 1000 + run.Count()) {
         cmd = Cmd_Click;
         click_field = ev.code - 1000;
         click_col = ev.rel_x;
-      } else {
+      } else if (ev.code == 1) {
         cmd = Cmd_Right_Click;
+      } else {
+        continue;
       }
     } else {
       cmd = Map_Key(ev);

@@ -263,6 +263,16 @@ TEST_F(Boxes_Test, ButtonBarLayoutAndHotKeys) {
   EXPECT_EQ(Cells(10, 5, 18, 5), " Ja  Nein");
 }
 
+TEST_F(Boxes_Test, AClickLeftFromAnotherScreenChoosesNoButton) {
+  // codes of other screens' areas: a whole-screen area, a button, a field
+  for (int code : {0, 5, 1000, 32769}) {
+    Fresh();
+    Stale_Click(code);
+    Key(13);
+    EXPECT_EQ(INFO("Beenden ?", Info_No_Yes), 'N') << code;
+  }
+}
+
 TEST_F(Boxes_Test, WaitBoxStaysUntilClosed) {
   const auto before = Scr.cells;
   Wait_Box();

@@ -146,6 +146,20 @@ TEST_F(Forms_Test, AClickMovesToTheField) {
   EXPECT_TRUE(Input.stack.empty());
 }
 
+TEST_F(Forms_Test, AClickLeftFromAnotherScreenIsNoField) {
+  for (int code : {2, 999, 1002, 32769}) {
+    Fresh();
+    std::string a = "a", b = "b";
+    SayGet(1, 1, "A: ", &a, Get_String, 5, 1);
+    SayGet(1, 2, "B: ", &b, Get_String, 5, 1);
+    Stale_Click(code);
+    Keys({"X", "^W"});
+    EXPECT_EQ(ReadFields(), 0) << code;
+    EXPECT_EQ(a, "Xa") << code;
+    EXPECT_EQ(b, "b") << code;
+  }
+}
+
 // --------------------------------------------------------- edge cases
 
 TEST_F(Forms_Test, ClearOnTypeAndInsert) {

@@ -88,6 +88,18 @@ class Toolkit_Test : public ::testing::Test {
   // screen that throws away typed-ahead keys does not see the next one.
   void Gap() { hb->Push_Event(platform::Raw_Event{}); }
 
+  // A click that a screen took as a hit on one of its areas (with the code)
+  // and left waiting when it handed over to another screen.
+  void Stale_Click(int code) {
+    PushMouse();
+    AddArea(1, 1, 80, Screen_Rows(), code, Mask_Left_Down);
+    ActivateAreas();
+    hb->Push_Mouse(10, 10, platform::Button_Left);
+    EXPECT_TRUE(KeyPressed());
+    PopMouse();
+    Input.prev_buttons = 0;
+  }
+
   static std::string U(const std::string& cp) { return cp437::To_Utf8(cp); }
   static std::string C(const std::string& utf8) { return cp437::From_Utf8(utf8); }
 };
