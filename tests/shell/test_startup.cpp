@@ -5,11 +5,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
+#include "client/report/reader.h"
+#include "client/settings/config.h"
 #include "client/shell/startup.h"
 #include "client/store/heapmana.h"
 #include "client/store/world.h"
+#include "client/views/map.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
@@ -164,6 +168,61 @@ TEST_F(StartupTest, MainScreenShowsTheMapTitleOfTheReportsTurn) {
   // Turn 25: month 1 of year 3.
   std::string title = cp437::From_Utf8(screen_->Text(1, 1, 80, 12));
   EXPECT_NE(title.find("Karte von Atlantis im Januar des Jahres 3"), std::string::npos);
+}
+
+// What each switch leaves behind once start-up has reached the main loop.
+TEST_F(StartupTest, SwitchesTakeEffectDuringStartUp) {
+  struct Case {
+    std::vector<std::string> params;
+    std::function<void()> check;
+  };
+  auto all_marked = [](bool marked) {
+    int regions = 0;
+    for (World.LRegion->GoTop(); !World.LRegion->Eof(); World.LRegion->Skip(1), ++regions)
+      EXPECT_EQ(World.Region.Marked, marked) << World.Region.X << "," << World.Region.Y;
+    EXPECT_GT(regions, 0);
+  };
+  const std::vector<Case> cases = {
+      {{}, [&] {
+         EXPECT_EQ(Settings.edit_window, 1);
+         EXPECT_EQ(Map_View.min_x, -36);
+         EXPECT_EQ(Map_View.max_y, 53);
+         all_marked(false);
+       }},
+      {{"/bigedit"}, [] { EXPECT_EQ(Settings.edit_window, 34); }},
+      {{"/NoBoundary"}, [] {
+         EXPECT_EQ(Map_View.min_x, -999);
+         EXPECT_EQ(Map_View.max_x, 999);
+         EXPECT_EQ(Map_View.min_y, -999);
+         EXPECT_EQ(Map_View.max_y, 999);
+       }},
+      {{"/MarkAllRegions"}, [&] { all_marked(true); }},
+      {{"/c:MEINE.TXT"}, [] { EXPECT_EQ(Settings.orders_name, "MEINE.TXT"); }},
+      // A plain report name is for this run only; "/R:" wins over it and is
+      // kept in the configuration.
+      {{"ANDERS.TXT"}, [] {
+         EXPECT_EQ(Settings.report_name, "REPORT.TXT");
+         EXPECT_EQ(Reader.file_name, "ANDERS.TXT");
+       }},
+      {{"NICHTDA.TXT", "/R:ANDERS.TXT"}, [] {
+         EXPECT_EQ(Settings.report_name, "ANDERS.TXT");
+         EXPECT_EQ(Reader.file_name, "ANDERS.TXT");
+       }},
+  };
+  fs::copy_file(fs::path(std::getenv("QUARN_SOURCE_DIR")) / "examples/demo/REPORT.TXT", dir_ / "ANDERS.TXT");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.params));
+    fs::remove(dir_ / "QUARN.CFG");
+    fs::remove(dir_ / "QUARN1.DAT");
+    fs::remove(dir_ / "REPORT.TXT");
+    Copy_Demo_Report();
+    Type(' ');  // notice screen; the input ends in the main loop
+    std::vector<std::string> params = c.params;
+    params.push_back("/noexplode");
+    EXPECT_THROW(Quarn_Main(params), platform::Input_Exhausted) << screen_->Text(1, 1, 80, 50);
+    c.check();
+    Exit_Handler();
+  }
 }
 
 TEST_F(StartupTest, TheListsKeepTheHeapReserveOfTheStart) {
