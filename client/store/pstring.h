@@ -20,11 +20,12 @@ struct PString {
   PString() = default;
   PString(std::string_view s) { Set(s); }  // NOLINT: texts convert implicitly
 
-  // Takes the text, cut at N characters.  Characters behind the new length
-  // are left as they are (they carry no meaning).
+  // Takes the text, cut at N characters; it may be a piece of this very
+  // text.  Characters behind the new length are left as they are (they carry
+  // no meaning).
   void Set(std::string_view s) {
     size_t n = s.size() < static_cast<size_t>(N) ? s.size() : static_cast<size_t>(N);
-    if (n) std::memcpy(text, s.data(), n);
+    if (n) std::memmove(text, s.data(), n);
     len = static_cast<uint8_t>(n);
   }
   PString& operator=(std::string_view s) {

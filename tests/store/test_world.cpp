@@ -23,6 +23,14 @@ TEST(PString_Test, CutsAtItsCapacityAndConvertsBothWays) {
   EXPECT_EQ(sizeof(PString<45>), 46u);
 }
 
+TEST(PString_Test, TakesAPieceOfItsOwnText) {
+  TText_Line line("BBurg (12) Feste");
+  line = line.View().substr(1);  // the key letter goes
+  EXPECT_EQ(line.Str(), "Burg (12) Feste");
+  line.Set(line.View().substr(5, 4));
+  EXPECT_EQ(line.Str(), "(12)");
+}
+
 TEST(Region_Record_Test, TheMapRecordHasItsFieldsAtTheirOffsets) {
   TRegion r;
   r.X = -2;
