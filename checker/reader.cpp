@@ -386,9 +386,10 @@ std::string_view checker::getstr() {
     std::memcpy(word.chars, s + start, length);
     word.len = length;
     cursor = start + length;
-    for (char *u = word.chars, *end = u + length;
-         (u = static_cast<char *>(std::memchr(u, '_', static_cast<std::size_t>(end - u))));)
-      *u++ = ' ';
+    for (std::size_t j = 0; j < length; ++j) {
+      const char c = word.chars[j];
+      word.chars[j] = c == '_' ? ' ' : c;
+    }
     return word.view();
   }
   // '_' is a blank, except right after a backslash, which then becomes the '_'.
