@@ -104,7 +104,10 @@ int Pick_List(const std::function<std::string(int)>& item_text, int first, int l
         cur = std::min(last, cur + 1);
         continue;
       }
-      int item = top + (ev.code - Code_Row);
+      // a hit on an area of another screen, still waiting, is no row
+      const int row = ev.code - Code_Row;
+      if (row < 0 || row >= n_rows) continue;
+      int item = top + row;
       if (item > last) continue;
       cur = item;
       if ((ev.mask & Mask_Left_Up) && ev.double_click) {

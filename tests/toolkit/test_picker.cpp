@@ -153,6 +153,16 @@ TEST_F(Picker_Test, MouseClicksAndDoubleClicks) {
   EXPECT_TRUE(Input.stack.empty());
 }
 
+TEST_F(Picker_Test, AClickLeftFromAnotherScreenIsNoRow) {
+  for (int code : {0, 50, 99, 32769}) {
+    Fresh();
+    Pick_Area(3, 10, 40, 19, "");
+    Stale_Click(code);
+    Key(C_ENTER);
+    EXPECT_EQ(Pick_List(Name_Of, 1, 12, 3), 3) << code;
+  }
+}
+
 TEST_F(Picker_Test, AnEmptyRangeReturnsAtOnce) {
   Pick_Area(3, 10, 40, 19, "");
   EXPECT_EQ(Pick_List(Name_Of, 1, 0, 1), 0);
