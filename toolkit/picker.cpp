@@ -20,7 +20,7 @@ void Pick_Area(int x1, int y1, int x2, int y2, std::string_view title, TPick_Col
   Pick.y2 = std::max(y1, y2);
   Pick.title = std::string(title.substr(0, 79));
   int need = static_cast<int>(Pick.title.size());
-  if (need > Pick.x2 - Pick.x1 + 1) Pick.x2 = std::min(79, Pick.x1 + need - 1);
+  if (need > Pick.x2 - Pick.x1 + 1) Pick.x2 = std::max(Pick.x2, std::min(79, Pick.x1 + need - 1));
   Pick.colors = colors;
 }
 
@@ -75,7 +75,8 @@ int Pick_List(const std::function<std::string(int)>& item_text, int first, int l
     if (cur < top) top = cur;
     if (cur > top + n_rows - 1) top = cur - n_rows + 1;
     top = std::clamp(top, first, max_top);
-    if (has_title) Say_Attr(Pick.x1, Pick.y1, Center(Pick.title, width), title_attr);
+    // a title wider than the rectangle could be widened is cut to it
+    if (has_title) Say_Attr(Pick.x1, Pick.y1, Center(std::string_view(Pick.title).substr(0, width), width), title_attr);
     for (int r = 0; r < n_rows; ++r) {
       int item = top + r;
       std::string text = item <= last ? item_text(item) : std::string();

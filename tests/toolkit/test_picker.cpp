@@ -91,6 +91,26 @@ TEST_F(Picker_Test, TitleWidensTheRectangle) {
   EXPECT_EQ(Shown(10, 5, 30, 6), "      Gelaende       \nAnton                ");
 }
 
+TEST_F(Picker_Test, ALongTitleStaysInsideTheRectangle) {
+  // widening never narrows a rectangle that reaches column 80
+  Pick_Area(10, 5, 80, 10, std::string(75, 't'));
+  EXPECT_EQ(Pick.x2, 80);
+  // a title that cannot fit even at column 79 is cut to the rectangle, so
+  // that the screen beyond it is not touched and the list leaves no trace
+  Fresh();
+  for (int y = 1; y <= 50; ++y) Put_Char(80, y, 'x', 0x07);
+  const auto before = Scr.cells;
+  Pick_Area(60, 10, 70, 15, std::string(30, 't'));
+  ASSERT_EQ(Pick.x2, 79);
+  Key(C_ESC);
+  EXPECT_EQ(Pick_List(Name_Of, 1, 12, 1), 0);
+  EXPECT_TRUE(Scr.cells == before);
+  Fresh();
+  Pick_Area(60, 10, 70, 15, std::string(30, 't'));
+  Until_Wait([] { Pick_List(Name_Of, 1, 12, 1); });
+  EXPECT_EQ(Shown(60, 10, 80, 10), std::string(20, 't') + " ");
+}
+
 TEST_F(Picker_Test, TypeAheadSearch) {
   struct Case {
     std::string typed;
