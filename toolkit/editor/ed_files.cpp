@@ -89,20 +89,25 @@ std::vector<std::string> Split_Lines(const std::string& data) {
 }  // namespace
 
 bool Read_File(const std::string& path, bool as_block) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  // Only a plain file is text: a directory or a device has no size to read.
+  std::error_code ec;
+  bool regular = fs::is_regular_file(path, ec);
+  std::ifstream in;
+  if (regular) in.open(path, std::ios::binary);
+  if (!regular || !in) {
     Error_Box("Blockdatei-Lesefehler");
     return false;
   }
-  std::string data;
-  in.seekg(0, std::ios::end);
-  auto size = in.tellg();
-  in.seekg(0, std::ios::beg);
-  if (size > 0) {
-    data.resize(static_cast<size_t>(size));
-    in.read(data.data(), size);
-  }
-  if (in.bad() || size < 0) {
+  // No more than the line table can take: each line is at most 255
+  // characters and its line end.
+  auto file_size = fs::file_size(path, ec);
+  long room_lines = std::max(0L, E->limit - (as_block ? Count() : 1));
+  uintmax_t most = static_cast<uintmax_t>(room_lines + 2) * 257;
+  uintmax_t size = ec ? 0 : std::min<uintmax_t>(file_size, most);
+  std::string data(static_cast<size_t>(size), '\0');
+  in.read(data.data(), static_cast<std::streamsize>(size));
+  data.resize(static_cast<size_t>(in.gcount()));
+  if (in.bad() || ec) {
     Error_Box("Blockdatei-Lesefehler");
     return false;
   }

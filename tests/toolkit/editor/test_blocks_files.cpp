@@ -84,6 +84,50 @@ TEST_F(Editor_Test, Reading_A_Missing_Block_File_Offers_The_List) {
   EXPECT_TRUE(Shows("Möchten Sie eine Liste aller Dateien in diesem Verzeichnis?"));
 }
 
+TEST_F(Editor_Test, A_Directory_Is_Not_Read_As_A_Block_Or_A_File) {
+  fs::create_directory("ordner.txt");
+  Write("B.TXT", Dos({"a"}));
+  Keys("^KRordner.txt\n");
+  EXPECT_FALSE(Run("B.TXT"));
+  EXPECT_TRUE(Shows("Blockdatei-Lesefehler")) << Screen();
+  // after the error (any key) the text is as it was, under its name
+  Keys("^KRordner.txt\n {F3}ordner.txt\n x^KX");
+  ASSERT_TRUE(Run("B.TXT NOBACKUP"));
+  EXPECT_EQ(Read("B.TXT"), Dos({"xa"}));
+}
+
+TEST_F(Editor_Test, A_File_Beyond_The_Line_Limit_Is_Read_Up_To_It) {
+  Set_MaxLines_To(30);
+  // 100 lines of 300 characters: each read as 255 and 45 characters
+  std::vector<std::string> lines, parts;
+  for (int i = 0; i < 100; ++i) {
+    std::string l = std::to_string(i) + std::string(300 - std::to_string(i).size(), 'a' + i % 26);
+    lines.push_back(l);
+    parts.push_back(l.substr(0, 255));
+    parts.push_back(l.substr(255));
+  }
+  Write("L.TXT", Dos(lines));
+  Keys("");
+  EXPECT_FALSE(Run("L.TXT"));
+  EXPECT_TRUE(Shows("Höchstens 30 Zeilen zulässig")) << Screen();
+  EXPECT_TRUE(Shows("Datei nicht vollständig eingeladen."));
+  Keys(" ^QC{End}!^KX");
+  ASSERT_TRUE(Run("L.TXT NOBACKUP"));
+  parts.resize(30);
+  parts.back() += "!";
+  EXPECT_EQ(Read("L.TXT"), Dos(parts));
+
+  // a block fills the room that is left
+  Write("K.TXT", Dos({"k1", "k2", "k3", "k4", "k5"}));
+  std::vector<std::string> text(28, "t");
+  Write("T.TXT", Dos(text));
+  Keys("^KRK.TXT\n ^KX");
+  ASSERT_TRUE(Run("T.TXT NOBACKUP"));
+  text.insert(text.begin(), {"k1", "k2"});
+  text[2] = "k3t";
+  EXPECT_EQ(Read("T.TXT"), Dos(text));
+}
+
 // ------------------------------------------------------------------ saving
 
 TEST_F(Editor_Test, Saving_Over_A_File_Keeps_The_Old_One_As_Bak) {
