@@ -273,7 +273,8 @@ void Open_Other() {
       return;
     }
   }
-  std::string found = fs::exists(v) ? v : platform::Find_File(v);
+  std::error_code ec;
+  std::string found = fs::exists(v, ec) ? v : platform::Find_File(v);
   if (!found.empty()) {
     if (Read_File(found, false)) {
       E->name = found;

@@ -175,10 +175,10 @@ bool Prompt(const std::string& text, std::string& value, int maxlen) {
 std::string Pick_File(const std::string& pattern) {
   namespace fs = std::filesystem;
   fs::path p(pattern);
-  fs::path dir = p.has_parent_path() ? p.parent_path() : fs::current_path();
+  std::error_code ec;
+  fs::path dir = p.has_parent_path() ? p.parent_path() : fs::current_path(ec);
   std::string mask = p.filename().string();
   std::vector<std::string> names;
-  std::error_code ec;
   for (auto& de : fs::directory_iterator(dir, ec)) {
     std::string n = de.path().filename().string();
     if (de.is_regular_file(ec) && fnmatch(mask.c_str(), n.c_str(), FNM_CASEFOLD) == 0) names.push_back(n);

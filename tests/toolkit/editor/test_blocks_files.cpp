@@ -246,6 +246,13 @@ TEST_F(Editor_Test, Open_A_Missing_File_Offers_A_New_One) {
   EXPECT_TRUE(Shows("Neue Datei erstellen?"));
 }
 
+TEST_F(Editor_Test, Open_A_Name_That_Cannot_Be_Looked_Up_Is_Not_Found) {
+  fs::create_symlink("schleife", "schleife");  // looking it up fails
+  Keys("{F3}schleife/neu.txt\nJ");
+  EXPECT_FALSE(Run("A.TXT"));
+  EXPECT_TRUE(Shows("ungültiger Dateiname.")) << Screen();
+}
+
 TEST_F(Editor_Test, Nocreate_Opens_Only_The_Current_File) {
   Write("A.TXT", Dos({"a"}));
   Keys("{F3}b.txt\n");
