@@ -208,11 +208,12 @@ void Type_Char(uint8_t ch, bool literal) {
   if (soft) t.pop_back();
   size_t c = static_cast<size_t>(E->col - 1);
   if (t.size() < c) t.resize(c, ' ');
-  if (E->insert || c >= t.size())
+  // Overwriting replaces a character; beyond the line's end it adds one.
+  bool inserted = E->insert || c >= t.size();
+  if (inserted)
     t.insert(c, 1, static_cast<char>(ch));
   else
     t[c] = static_cast<char>(ch);
-  bool inserted = E->insert || c + 1 == t.size();
   t = Rtrim(std::move(t));
   if (soft) t += static_cast<char>(Soft_End);
   if (t.size() > 255) t.resize(255);

@@ -31,6 +31,7 @@ const Block_Case block_cases[] = {
     {"block_follows_new_line_above", {"a", "b", "c"}, "{Down}^KB{Down}^KK{Up}{Up}\n^KY", {"", "a", "c"}},
     {"block_follows_typing_before_it", {"abcd"}, "{Right}{Right}^KB{Right}^KK^QRXY^KY", {"XYabd"}},
     {"block_follows_deleted_line_above", {"a", "b", "c"}, "{Down}{Down}^KB{End}^KK^QR^Y^KY", {"b", ""}},
+    {"block_end_stays_when_overwriting_before_it", {"abc"}, "^KB{End}^KK^V{Left}XY^KY", {"Y"}},
     {"to_block_begin_and_end", {"abc", "def"}, "{Right}^KB{Down}{Right}{Right}^KK^QR^QBX^QKY", {"aXbc", "defY"}},
 };
 
