@@ -240,9 +240,9 @@ void Type_Char(uint8_t ch, bool literal) {
     if (i < 0) {
       New_Line();
     } else {
-      int offset = E->col - (i + 2);
+      int at = E->col, offset = E->col - (i + 2);
       E->col = i + 2;
-      if (New_Line()) E->col += offset;
+      E->col = New_Line() ? E->col + offset : at;  // refused: the cursor stays
     }
   }
 }

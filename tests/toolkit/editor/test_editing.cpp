@@ -99,6 +99,15 @@ TEST_F(Editor_Test, Line_Limit_Stops_Enter_With_Its_Message) {
   EXPECT_TRUE(Shows("Dokument kann bis zu 3 Zeilen enthalten."));
 }
 
+TEST_F(Editor_Test, Wrap_At_The_Line_Limit_Leaves_The_Cursor_Where_It_Was) {
+  Set_MaxLines_To(1);
+  // each character beyond the width asks for a new line and is refused
+  // (a key closes the message)
+  Keys("abcdefgh i j ^KX");
+  ASSERT_TRUE(Run("W.TXT WRAP=11"));
+  EXPECT_EQ(Read("W.TXT"), Dos({"abcdefgh ij"}));
+}
+
 TEST_F(Editor_Test, Default_Limit_Of_1024_Lines_Is_Named_In_The_Message) {
   std::string many;
   for (int i = 0; i < 1024; ++i) many += "z\r\n";
