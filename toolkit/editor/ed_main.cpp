@@ -544,7 +544,7 @@ void Command(int cmd) {
     case 49: if (!ro) Delete_Char(); break;
     case 50: Word_Left(); break;
     case 51: Word_Right(); break;
-    case 52: E->line = Count(); E->col = std::min(254, Line_End(Count()) + 1); break;
+    case 52: E->line = Count(); break;
     case 53: E->line = 1; E->col = 1; break;
     case 54: Block_Begin(); break;
     case 55:

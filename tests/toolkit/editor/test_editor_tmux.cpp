@@ -38,7 +38,7 @@ TEST(Editor_In_Tmux, Type_Mark_Find_Copy_And_Save) {
   EXPECT_NE(t.Screen().find("│LERNE Bogenschiessen"), std::string::npos) << t.Screen();
 
   // a new last line
-  t.Send({"C-q", "c", "Enter"});
+  t.Send({"C-q", "c", "End", "Enter"});
   t.Send({"-l", "NACH Norden"});
   ASSERT_TRUE(t.Wait_Screen("│NACH Norden")) << t.Screen();
   EXPECT_NE(t.Screen().find("*BEFEHLE.TXT  Zeile 5/1   Spalte 12"), std::string::npos) << t.Screen();

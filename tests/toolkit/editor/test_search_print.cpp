@@ -23,7 +23,7 @@ const Replace_Case replace_cases[] = {
     {"question_answers", {"x x x x"}, "^QAx\ny\nG\nJNJ^[", {"y x y x"}},
     {"question_q_ends", {"x x x"}, "^QAx\ny\nG\nJq", {"y x x"}},
     {"question_v_replaces_the_rest", {"x x x", "x"}, "^QAx\ny\nG\nNV", {"x y y", "y"}},
-    {"backwards", {"x", "x", "x"}, "^QC^QAx\ny\nBN\n", {"x", "x", "y"}},
+    {"backwards", {"x", "x", "x"}, "^QC{End}^QAx\ny\nBN\n", {"x", "x", "y"}},
     {"backwards_global_from_the_end", {"xx", "x"}, "^QAx\ny\nBGN\n", {"yy", "y"}},
     {"repeat_with_ctrl_l", {"x x x"}, "^QAx\ny\nN\n^L^L", {"y y y"}},
     {"replacement_longer_than_text", {"ab ab"}, "^QAab\nabab\nGN\n", {"abab abab"}},
