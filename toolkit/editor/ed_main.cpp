@@ -660,11 +660,16 @@ void Edit(ed::TEdit& e, std::string name) {
   e.name = name;
   e.shown = Display_Name(name);
   std::string found = platform::File_Exists(name) ? name : platform::Find_File(name);
-  if (!found.empty() && !fs::is_directory(found)) {
+  std::error_code ec;
+  bool directory = !found.empty() && fs::is_directory(found, ec);
+  // A missing file is an empty text under its name; only the stand-in name
+  // NONAME.TXT is tried out at once.
+  bool noname = Upper(Base_Name(name)) == "NONAME.TXT";
+  if (!found.empty() && !directory) {
     e.name = found;
     e.shown = Display_Name(found);
     Read_File(found, false);
-  } else if (!Test_Name(name) || Base_Name(name).empty()) {
+  } else if (directory || Base_Name(name).empty() || Base_Name(name)[0] == ' ' || (noname && !Test_Name(name))) {
     Error_Box(Msg_Name(name) + " " + "ungültiger Dateiname. "_cp);
     return;
   }

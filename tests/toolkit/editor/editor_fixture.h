@@ -118,4 +118,10 @@ class Editor_Test : public ::testing::Test {
   std::string Screen() const { return b->Text(1, 1, 80, 50); }
   std::string Row(int r) const { return b->Row_Text(r); }
   bool Shows(const std::string& utf8) const { return Screen().find(utf8) != std::string::npos; }
+  // The modified mark and the name at the start of the status line.
+  std::string Status_Name() const {
+    std::string s = b->Text(2, 2, 14, 2);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+  }
 };

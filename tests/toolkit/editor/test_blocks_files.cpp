@@ -129,6 +129,30 @@ TEST_F(Editor_Test, A_File_Beyond_The_Line_Limit_Is_Read_Up_To_It) {
   EXPECT_EQ(Read("T.TXT"), Dos(text));
 }
 
+TEST_F(Editor_Test, A_Missing_File_Is_An_Empty_Text_Under_Its_Name) {
+  // even where it cannot be written yet: saving tells, the editor stays
+  Keys("abc^KX");
+  EXPECT_FALSE(Run("fehlt/neu.txt"));
+  EXPECT_TRUE(Shows("Schreibfehler aktive Datei.")) << Screen();
+  EXPECT_FALSE(Shows("ungültiger Dateiname."));
+  Keys("abc^KX ");  // the message closed
+  EXPECT_FALSE(Run("fehlt/neu.txt"));
+  EXPECT_EQ(Status_Name(), "*NEU.TXT");
+  EXPECT_EQ(b->Text(2, 3, 4, 3), "abc");
+}
+
+TEST_F(Editor_Test, Noname_Is_Tested_And_A_Directory_Refused_At_Start) {
+  fs::create_directory("ordner.txt");
+  EXPECT_FALSE(Run("ordner.txt"));
+  EXPECT_TRUE(Shows("ordner.txt ungültiger Dateiname.")) << Screen();
+  // no NONAME.TXT can be made in a directory that is gone
+  fs::create_directory("weg");
+  fs::current_path("weg");
+  fs::remove("../weg");
+  EXPECT_FALSE(Run(""));
+  EXPECT_TRUE(Shows("NONAME.TXT ungültiger Dateiname.")) << Screen();
+}
+
 // ------------------------------------------------------------------ saving
 
 TEST_F(Editor_Test, Saving_Over_A_File_Keeps_The_Old_One_As_Bak) {
