@@ -27,9 +27,10 @@
 TUnit_Hooks Unit_Hooks;
 TUnit_Screen Unit_Screen;
 
-void Unit_Screen_Init() {
+void Unit_List_Init() {
   Unit_Hooks = TUnit_Hooks{};
   Unit_Screen = TUnit_Screen{};
+  Unit_Detail = TUnit_Detail{};
 }
 
 void Unit_Screens_Init() {

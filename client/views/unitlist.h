@@ -31,8 +31,8 @@ struct TUnit_Screen {
 
 extern TUnit_Screen Unit_Screen;
 
-// Fresh state of the screen and of its hooks.
-void Unit_Screen_Init();
+// Fresh state of the screen, its detail panel and its hooks.
+void Unit_List_Init();
 
 // Connects the unit list to the map: Map_Hooks.show_units (Enter, "e", "E",
 // the buttons and the find) and Map_Hooks.sort_units.

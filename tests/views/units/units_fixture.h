@@ -28,7 +28,7 @@ class Unit_List_Test : public Unit_World_Test {
     Unit_World_Test::SetUp();
     Map_View_Init();
     Map_Hooks = TMap_Hooks{};
-    Unit_Screen_Init();
+    Unit_List_Init();
     Settings.inventory_mode = false;
   }
 
