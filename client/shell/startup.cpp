@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <random>
 
+#include "client/orders/checkrun.h"
+#include "client/orders/comments.h"
 #include "client/orders/ordersfile.h"
 #include "client/report/reader.h"
 #include "client/settings/config.h"
@@ -99,7 +101,8 @@ void Quit_Cycle() {
     Main_Loop();
     write_commands();
     Goto_Region(Map_View.cursor_x, Map_View.cursor_y);
-    Shell.quit_answer = INFO("Beenden ?"_cp, Info_No_Yes);
+    // With a checker installed the orders file is checked first.
+    Shell.quit_answer = Quit_Question(&Shell.checker_reported);
     if (Shell.quit_answer == 'J') return;
   }
 }
@@ -109,6 +112,7 @@ void Shutdown() {
   Trace("shutdown (config, map, comments)");
   write_config();
   Save_Map();
+  write_comments();
   Shell.saved = true;
   std::random_device rd;
   int effect = static_cast<int>(rd() % 7);
@@ -144,8 +148,11 @@ int Quarn_Main(const std::vector<std::string>& params) {
   Loading = TLoading{};
   Index_Clear();
   Orders_Init();
+  Checkrun_Init();
+  Comments_Init();
   Main_Screen = TMain_Screen{};
   Main_Hooks_Init();
+  Main_Hooks.comments = Comment_Manager;
   World.Mark_All = Has_Switch("/MarkAll");
   Heap_Set_Reserve(HM_Default_Reserve);
   Create_World_Lists();
@@ -172,6 +179,7 @@ int Quarn_Main(const std::vector<std::string>& params) {
   Trace("read commands (Input)");
   read_commands();
   Trace("read comments (Input)");
+  read_comments();
   Close_Loading_Window();
 
   // 8. Edit window, map import and boundaries.

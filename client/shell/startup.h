@@ -11,8 +11,10 @@
 struct TShell {
   bool debug = false;
   std::FILE* trace = nullptr;  // "debug.txt" while "/debug" is given
-  // The last quit question's answer.
+  // The last quit question's answer, and whether the checker reported
+  // something before it.
   char quit_answer = 0;
+  bool checker_reported = false;
   // Whether the shutdown was reached (configuration, map and comments saved).
   bool saved = false;
   // The start-up palette is put back at the end once the palette was taken.

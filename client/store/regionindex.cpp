@@ -86,6 +86,9 @@ bool Goto_Region(int16_t x, int16_t y) {
   World.Region.X = x;
   World.Region.Y = y;
   World.Region.Status = Status_Empty_Position;
+  // The lists of the last record are not this position's: no screen may
+  // reach them through the pseudo region.
+  World.Region.Own_Units = World.Region.Foreign_Units = World.Region.Objects = nullptr;
   return false;
 }
 

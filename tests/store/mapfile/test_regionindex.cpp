@@ -27,12 +27,18 @@ TEST_F(Index_Test, GotoRegionFindsTheFirstRecordOrLeavesAPseudoRegion) {
   ASSERT_TRUE(Goto_Region(5, 5));
   EXPECT_EQ(World.LRegion->RecNo(), 2);
   EXPECT_EQ(World.Region.Name.Str(), "R5_5");
+  // The last record has lists of its own.
+  World.LRegion->Go(3);
+  World.Region.Objects = Create_Object_List("R7_1");
+  World.LRegion->Replace();
   ASSERT_FALSE(Goto_Region(9, 9));
   EXPECT_TRUE(World.LRegion->Eof());
   EXPECT_EQ(World.Region.X, 9);
   EXPECT_EQ(World.Region.Y, 9);
   EXPECT_EQ(World.Region.Status, -1);
   EXPECT_EQ(World.Region.Name.Str(), "R7_1");  // the rest is the last record's
+  EXPECT_EQ(World.Region.Own_Units, nullptr);  // but not its lists
+  EXPECT_EQ(World.Region.Objects, nullptr);
   EXPECT_EQ(World.LRegion->Count(), 3);
   // After a deletion the walk still finds what is there.
   World.LRegion->Go(1);
