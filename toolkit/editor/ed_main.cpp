@@ -49,10 +49,13 @@ void Default_Keys(TEditor_Config& c) {
   for (auto& e : ext) c.ext_keys[e[0]] = static_cast<uint8_t>(e[1]);
 }
 
+// The defaults of the screen (colour or monochrome) for every pair the caller
+// has not chosen itself.
 void Default_Colors(TEditor_Config& c, bool mono) {
   const uint8_t color[11] = {0, 0x1E, 0x71, 0x17, 0x17, 0x7F, 0x70, 0x70, 0x0F, 0x7F, 0x70};
   const uint8_t mono_set[11] = {0, 0x0F, 0x70, 0x07, 0x07, 0x7F, 0x70, 0x70, 0x0F, 0x7F, 0x70};
-  for (int i = 0; i < 11; ++i) c.colors[i] = mono ? mono_set[i] : color[i];
+  for (int i = 0; i < 11; ++i)
+    if (!c.color_set[i]) c.colors[i] = mono ? mono_set[i] : color[i];
 }
 
 bool Init_Defaults() {
@@ -129,7 +132,11 @@ void Editor_Reset() {
   ed::Reset_Ui();
 }
 
-void Set_Editor_Mono(bool mono) { Default_Colors(Editor_Config, mono); }
+void Set_Editor_Mono(bool mono) {
+  for (auto& set : Editor_Config.color_set) set = false;
+  Default_Colors(Editor_Config, mono);
+  for (auto& set : Editor_Config.color_set) set = true;
+}
 
 bool Editor_Running() { return ed::E != nullptr; }
 
@@ -166,6 +173,7 @@ void Set_Editor_Window(int x1, int y1, int x2, int y2, int frame, const std::str
 void Set_Editor_Color(int pair, int fg, int bg) {
   if (pair < 1 || pair > 10) return;
   Editor_Config.colors[pair] = static_cast<uint8_t>(((bg & 0x0F) << 4) | (fg & 0x0F));
+  Editor_Config.color_set[pair] = true;
 }
 
 void Set_Editor_Key_Handler(int scan, TEditor_Key_Handler proc) {
@@ -697,6 +705,7 @@ void Edit(ed::TEdit& e, std::string name) {
 
 void EditText(const std::string& param) {
   if (Scr.cells.empty()) Screen_Init();
+  Default_Colors(Editor_Config, Colors.mono);
   Editor_Config.exit_request = false;
   ed::TEdit e;
   std::string text = " " + Trim(param);

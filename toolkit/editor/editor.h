@@ -28,7 +28,9 @@ void Set_Editor_Window(int x1, int y1, int x2, int y2, int frame, const std::str
 // Colour pair 1..10: 1 text, 2 block, 3 scroll bars, 4 status line, 5/6 boxes
 // and prompts, 7/8 pick lists, 9 help text, 10 help menu.
 void Set_Editor_Color(int pair, int fg, int bg);
-// Monochrome (true) or colour defaults for the whole colour set.
+// Monochrome (true) or colour defaults for the whole colour set, whatever the
+// screen is.  Without it every pair not set by Set_Editor_Color takes the
+// defaults of the toolkit's colour set (Colors.mono) when the editor starts.
 void Set_Editor_Mono(bool mono);
 // A procedure for an extended key with scan code 59..113 (F1..Alt-F10 and the
 // cursor block); an empty function removes it.  Other scan codes are ignored.
@@ -68,6 +70,7 @@ struct TEditor_Config {
   int frame = 1;
   std::string title;
   uint8_t colors[11] = {};  // attribute per pair 1..10
+  bool color_set[11] = {};  // pairs the caller chose; the others follow the screen
   long max_lines = 1024;
   bool wrap = false;
   int wrap_width = 80;

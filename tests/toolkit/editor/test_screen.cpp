@@ -146,6 +146,28 @@ TEST_F(Editor_Test, Colour_Pair_Of_The_Text) {
   EXPECT_EQ(b->At(2, 3).attr, 0x0F);
 }
 
+TEST_F(Editor_Test, Monochrome_Screen_Has_Its_Own_Default_Colours) {
+  Set_Color_Set(true);
+  Write("T.TXT", Dos({"abc"}));
+  Keys("^KB{Right}^KK");
+  EXPECT_FALSE(Run("T.TXT"));
+  EXPECT_EQ(b->At(3, 3).attr, 0x0F);  // text: white on black
+  EXPECT_EQ(b->At(2, 3).attr, 0x70);  // block: black on light grey
+  EXPECT_EQ(b->At(2, 2).attr, 0x07);  // status line: light grey on black
+  EXPECT_EQ(b->At(80, 3).attr, 0x07);  // scroll bar
+  // a pair the caller set stays as set; the colour screen gets its defaults back
+  Set_Editor_Color(1, 14, 1);
+  Keys("^KB{Right}^KK");
+  EXPECT_FALSE(Run("T.TXT"));
+  EXPECT_EQ(b->At(3, 3).attr, 0x1E);
+  EXPECT_EQ(b->At(2, 3).attr, 0x70);
+  Set_Color_Set(false);
+  Keys("^KB{Right}^KK");
+  EXPECT_FALSE(Run("T.TXT"));
+  EXPECT_EQ(b->At(2, 3).attr, 0x71);
+  EXPECT_EQ(b->At(2, 2).attr, 0x17);
+}
+
 // ---------------------------------------------------------------- window mode
 
 TEST_F(Editor_Test, Window_Mode_Moves_Shrinks_And_Ends_With_Esc) {
