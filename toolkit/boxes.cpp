@@ -240,8 +240,9 @@ char INFO(std::string_view text_in, int mode) {
   const int rows = ::Screen_Rows();
   Set_Output_Window(1, 1, Screen_Columns, rows);
   std::string text(text_in);
-  const bool stayon = Take_Word(text, "STAYON");
-  const bool plain = Take_Word(text, "PLAIN");
+  const bool literal = (mode & Info_Literal) != 0;
+  const bool stayon = !literal && Take_Word(text, "STAYON");
+  const bool plain = !literal && Take_Word(text, "PLAIN");
   const int type = mode & 63;
   if (type >= 11) {
     Internal_Error("Ungültiger Befehl im 2. Parameter von INFO!"_cp);

@@ -28,6 +28,9 @@ enum : int {
   Info_Develop = 10,    // "Entwicklung" / "Taste..."
   Info_Timeout = 64,
   Info_At_Once = 128,
+  // The text is shown as it stands: the words STAYON and PLAIN in it are
+  // text, not options.  For messages that carry names or other outside text.
+  Info_Literal = 256,
 };
 
 struct TBoxes {

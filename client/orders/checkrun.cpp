@@ -139,7 +139,7 @@ bool Check_Commands(bool whole_file) {
   const std::string program = Resolve_Checker(Settings.checker_path);
   if (program.empty()) {
     INFO("Datei " + Shown_Path(Settings.checker_path) + " ist nicht mehr vorhanden!;ORAKEL wird deaktiviert.",
-         Info_Note);
+         Info_Note | Info_Literal);
     Settings.checker_path.clear();
     return true;
   }

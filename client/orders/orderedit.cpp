@@ -201,7 +201,7 @@ bool Write_Edit_File() {
   }
   if (!ok) {
     INFO("Kann Datei " + name + " nicht beschreiben!;Fehler : " + std::to_string(platform::Dos_Error(err)),
-         Info_Back);
+         Info_Back | Info_Literal);
     return false;
   }
   return true;
@@ -211,7 +211,7 @@ bool Read_Edit_File() {
   const std::string& name = Checkrun.edit_file;
   FILE* f = std::fopen(name.c_str(), "rb");
   if (!f) {
-    INFO("Kann Datei " + name + " nicht lesen!", Info_Back);
+    INFO("Kann Datei " + name + " nicht lesen!", Info_Back | Info_Literal);
     return false;
   }
   std::string bytes;
@@ -221,7 +221,7 @@ bool Read_Edit_File() {
   const bool failed = std::ferror(f) != 0;
   std::fclose(f);
   if (failed) {
-    INFO("Kann Datei " + name + " nicht lesen!", Info_Back);
+    INFO("Kann Datei " + name + " nicht lesen!", Info_Back | Info_Literal);
     return false;
   }
 

@@ -253,7 +253,8 @@ bool write_commands() {
   if (!platform::Write_File_Atomic(target, bytes)) {
     int err = platform::Dos_Error(errno);
     Pop_Splash();
-    INFO("Befehlsdatei " + Shown_Name(name, 40) + " nicht scheibbar!;;Fehler: " + std::to_string(err), Info_Note);
+    INFO("Befehlsdatei " + Shown_Name(name, 40) + " nicht scheibbar!;;Fehler: " + std::to_string(err),
+         Info_Note | Info_Literal);
     return false;
   }
   Pop_Splash();
@@ -457,7 +458,7 @@ int read_commands() {
       }
       answer = INFO("Es exisitiert eine veraltete Befehlsdatei;" + Shown_Name(name, 70) + ".;;" +
                         "Diese wird beim Fortfahren ueberschrieben!;" + "Trotzdem fortfahren?",
-                    Info_No_Yes);
+                    Info_No_Yes | Info_Literal);
     } else {
       answer = INFO("Aktuelle Partei: " + Pad_Left(World.Own_Party, 3) + ";" + "Vorhandene Befehle von Partei: " +
                         Pad_Left(party, 3) + ";;" + "Die vorhandenen Befehle werden beim Fortfahren überschrieben!;"_cp +

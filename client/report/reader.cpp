@@ -308,7 +308,7 @@ void Region_Block() {
     if (World.Region.Status == Status_Current) {
       INFO("Fehler im Computer-Report:;;Region " + World.Region.Name.Str() + " (" + std::to_string(x) + "," +
                std::to_string(y) + ");wird doppelt dargestellt;SatzNr: " + std::to_string(rec),
-           Info_Note | Info_At_Once);
+           Info_Note | Info_At_Once | Info_Literal);
     } else {
       Reset_Region(false);
     }
@@ -583,7 +583,7 @@ void Items_Block() {
       Append_Attribute(code, std::to_string(count));
     } else if (r.warn_magic) {
       char a = INFO("Gegenstand \"" + Box_Part(name, 42) + "\" nicht bekannt,;wird ignoriert.;;Weitere Fehler anzeigen?",
-                    Info_Yes_No | Info_At_Once);
+                    Info_Yes_No | Info_At_Once | Info_Literal);
       if (a != 'J') r.warn_magic = false;
     }
   }
@@ -697,7 +697,7 @@ void Unknown_Keyword() {
   if (r.warn_keywords) {
     char a = INFO("Keyword \"" + Box_Part(r.q, 45) + "\" nicht bekannt,;wird ignoriert (Zeile " +
                       std::to_string(F().Line_Count()) + ").;;Weitere Fehler anzeigen?",
-                  Info_Yes_No | Info_At_Once);
+                  Info_Yes_No | Info_At_Once | Info_Literal);
     if (a != 'J') r.warn_keywords = false;
   }
   Next_Block();
@@ -779,7 +779,7 @@ std::string Find_Report_File(const TReport_Request& request) {
     if (!found.empty()) return found;
     INFO("Datei " + Box_Part(request.plain, 60) + " nicht gefunden.;;" + "Versuche jetzt, Datei " +
              Box_Part(Settings.report_name, 50) + ";" + "zu öffnen. Hilfe: "_cp + "QUARN" + " /?",
-         Info_Note);
+         Info_Note | Info_Literal);
   }
   std::string found = Search_Report(Settings.report_name);
   if (!found.empty()) return found;

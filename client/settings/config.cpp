@@ -265,7 +265,7 @@ void read_config() {
       std::string found = Find_Checker();
       if (!found.empty()) {
         char answer = INFO("Folgende Version wurde gefunden:;" + Shown_Path(found) + ";;Diese Version installieren?",
-                           Info_Yes_No);
+                           Info_Yes_No | Info_Literal);
         if (answer != 'N') Settings.checker_path = found;
       } else {
         INFO("Checker wurde nicht gefunden. Eine nachträgliche;Installation ist in der Konfiguration möglich."_cp,

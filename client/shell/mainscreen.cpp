@@ -2,10 +2,13 @@
 
 #include <string>
 
+#include "client/orders/comments.h"
+#include "client/orders/orderedit.h"
 #include "client/orders/ordersfile.h"
 #include "client/store/regionindex.h"
 #include "client/store/world.h"
 #include "client/views/find.h"
+#include "client/views/unitlist.h"
 #include "client/views/browse.h"
 #include "client/views/help.h"
 #include "client/views/map.h"
@@ -247,6 +250,11 @@ void Main_Hooks_Init() {
     if (!Colors.mono) Palette_Toggle();
   };
   h.colour_editor = Color_Editor;
+  // The unit list behind Enter, "e", "E", the buttons 3 and 4, double clicks
+  // and the find; the comments manager; one order for all units.
+  Unit_Screens_Init();
+  h.comments = Comment_Manager;
+  h.one_order_for_all = Command_For_All;
 }
 
 void Menu_Bar() {

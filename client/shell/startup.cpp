@@ -15,6 +15,7 @@
 #include "client/store/regionindex.h"
 #include "client/store/world.h"
 #include "client/views/map.h"
+#include "client/views/unitlist.h"
 #include "platform/cp437.h"
 #include "platform/doserror.h"
 #include "toolkit/toolkit.h"
@@ -150,9 +151,9 @@ int Quarn_Main(const std::vector<std::string>& params) {
   Orders_Init();
   Checkrun_Init();
   Comments_Init();
+  Unit_List_Init();
   Main_Screen = TMain_Screen{};
   Main_Hooks_Init();
-  Main_Hooks.comments = Comment_Manager;
   World.Mark_All = Has_Switch("/MarkAll");
   Heap_Set_Reserve(HM_Default_Reserve);
   Create_World_Lists();

@@ -58,7 +58,7 @@ void Unit_In_Line(std::string_view line) {
   // Looked up by number: a short number such as 7 would be taken for a name
   // by the find dialog's search.
   if (!Find_Unit(number, "")) {
-    INFO("Einheit " + number_text + " nicht gefunden!", Info_Note);
+    INFO("Einheit " + number_text + " nicht gefunden!", Info_Note | Info_Literal);
     return;
   }
   bool own = Orders.found_own;

@@ -130,7 +130,7 @@ void Find_Dialog() {
   if (Find_State.text.empty()) return;
   int result = Find_Text(Find_State.text);
   if (result == 0)
-    INFO(Find_State.text + " nicht gefunden", Info_Back);
+    INFO(Find_State.text + " nicht gefunden", Info_Back | Info_Literal);
   else if (result > 0 && Map_Hooks.show_units)
     Map_Hooks.show_units(Find_State.found_own, result);
 }

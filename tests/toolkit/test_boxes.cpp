@@ -140,6 +140,17 @@ TEST_F(Boxes_Test, StayOnLeavesTheBoxStanding) {
   Pop_Splash();
 }
 
+// Names and other outside text go in literally: their option words are text.
+TEST_F(Boxes_Test, LiteralTextKeepsItsOptionWords) {
+  const auto before = Scr.cells;
+  Key(' ');
+  EXPECT_EQ(INFO("stayon plain nicht gefunden", Info_Back | Info_Literal), '?');
+  EXPECT_EQ(Splash.stack.size(), 0u);  // waited for the key, nothing left standing
+  EXPECT_TRUE(Scr.cells == before);
+  Until_Wait([] { INFO("stayon plain nicht gefunden", Info_Back | Info_Literal); });
+  EXPECT_NE(Shown(1, 1, 80, 50).find("stayon plain nicht gefunden"), std::string::npos);
+}
+
 TEST_F(Boxes_Test, PlainStartsTheLinesAtTheLeftEdge) {
   Until_Wait([] { INFO("PLAIN;blr   : 10;bsave : 12", Info_Note); });
   // lines "", "blr   : 10", "bsave : 12": box of 7 rows from row 22

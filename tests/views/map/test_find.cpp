@@ -1,5 +1,6 @@
 // Finding regions by coordinates and names and units by number and name, and
 // the "Finden" dialog.
+#include "toolkit/splash.h"
 #include "map_fixture.h"
 
 #include "client/store/regionindex.h"
@@ -159,6 +160,18 @@ TEST_F(Find_Test, DialogReportsWhatWasNotFound) {
   EXPECT_THROW(Find_Dialog(), platform::Input_Exhausted);
   EXPECT_NE(b->Text(1, 1, 80, 50).find("Nirgends nicht gefunden"), std::string::npos);
   EXPECT_EQ(Map_View.cursor_x, 0);
+}
+
+// A typed text with an option word of the boxes is shown, and its box waits.
+TEST_F(Find_Test, NotFoundBoxOfATextWithStayonWaitsForAKey) {
+  b->Push_Text("stayon\r");
+  b->Push_Idle();
+  b->Push_Key(' ');
+  Find_Dialog();
+  EXPECT_EQ(Splash.stack.size(), 0u);
+  b->Push_Text("\r");
+  EXPECT_THROW(Find_Dialog(), platform::Input_Exhausted);
+  EXPECT_NE(b->Text(1, 1, 80, 50).find("stayon nicht gefunden"), std::string::npos);
 }
 
 TEST_F(Find_Test, DialogOpensTheUnitListOnTheUnitFound) {
