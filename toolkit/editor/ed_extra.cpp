@@ -217,6 +217,23 @@ void Find_Replace(int kind, bool repeat) {
 
 // ------------------------------------------------------------------ printing
 
+namespace {
+
+// The printer is ready when its setting (as the platform reads it) names a
+// file or a program that can be found; one that fails while printing is
+// asked about again.
+bool Printer_Ready() {
+  std::string setting = platform::Get_Env("QUARN_PRINTER");
+  if (setting.empty()) setting = "lpr";
+  if (setting.rfind("file:", 0) == 0) return setting.size() > 5;
+  size_t b = setting.find_first_not_of(" \t");
+  if (b == std::string::npos) return false;
+  size_t e = setting.find_first_of(" \t", b);
+  return !platform::Search_Program(setting.substr(b, e == std::string::npos ? e : e - b)).empty();
+}
+
+}  // namespace
+
 void Print_Text(bool block) {
   if (!E) return;
   block = block && E->block;
@@ -224,6 +241,10 @@ void Print_Text(bool block) {
     char a = Message(block ? "Markierten Block ausdrucken?" : "Dokument ausdrucken?", "BUTTONS=Ja Nein");
     if (a == 'N' || a == 27) return;
     if (a == 'J') break;
+  }
+  if (!Printer_Ready()) {
+    Error_Box("Drucker nicht bereit ");
+    return;
   }
   int first = 1, last = Count();
   if (block) {

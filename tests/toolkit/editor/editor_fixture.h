@@ -91,6 +91,7 @@ class Editor_Test : public ::testing::Test {
   // Runs the editor; when the keys run out before it ends, the screen stays
   // as it was shown at that moment (a box waiting for its answer).
   bool Run(const std::string& param) {
+    idle_polls = 0;
     try {
       EditText(cp437::From_Utf8(param));
       return true;

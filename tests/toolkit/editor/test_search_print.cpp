@@ -243,16 +243,25 @@ TEST_F(Editor_Test, Printing_Can_Be_Declined) {
   EXPECT_FALSE(fs::exists("out.prn"));
 }
 
-TEST_F(Editor_Test, Missing_Print_Command_Says_Printer_Not_Ready) {
+TEST_F(Editor_Test, Printer_Not_Ready_Is_Told_And_A_Failed_Print_Asks) {
   Write("P.TXT", Dos({"a"}));
+  // no such print command: told at once, nothing printed
   ::setenv("QUARN_PRINTER", "/gibt/es/nicht/lpr", 1);
   Keys("{F6}J");
   EXPECT_FALSE(Run("P.TXT"));
   EXPECT_TRUE(Shows("Drucker nicht bereit")) << Screen();
-  Keys("A^KQ");  // Abbrechen
-  b->Push_Key('J');
-  ::setenv("QUARN_PRINTER", "/gibt/es/nicht/lpr", 1);
-  Keys("{F6}JA^KQ");
+  EXPECT_FALSE(Shows("Wiederhoeln"));
+  EXPECT_FALSE(Shows("Escape-Taste bricht Druckvorgang ab."));
+  // a printer that fails while printing: the question; A ends
+  ::setenv("QUARN_PRINTER", ("file:" + (dir / "fehlt" / "out.prn").string()).c_str(), 1);
+  Keys("{F6}J");
+  EXPECT_FALSE(Run("P.TXT"));
+  EXPECT_TRUE(Shows("Drucker nicht bereit")) << Screen();
+  EXPECT_TRUE(Shows("Wiederhoeln")) << Screen();
+  EXPECT_TRUE(Shows("Abbrechen?"));
+  Keys("{F6}J");
+  b->Push_Idle();  // the answer comes after the printing has started
+  Keys("A^KQ");
   ASSERT_TRUE(Run("P.TXT"));
 }
 
