@@ -263,11 +263,7 @@ void Print_Text(bool block) {
     if (Has_Soft(l)) l.pop_back();
     out += left + l + "\r\n";
     if (k % page == 0 || n == last) out += "\x0C\r\n" + margin_top;
-    if (Event_Waiting()) {
-      TEvent ev = Read_Event();
-      if (ev.kind == TEvent::Key && ev.ch == 27) break;
-      Unread_Event(ev);  // type-ahead for the editor
-    }
+    if (Take_Escape()) break;
   }
   while (!platform::Print_Text(out)) {
     char a = Message("Drucker nicht bereit ", "BUTTONS=Wiederhoeln oder Abbrechen?");

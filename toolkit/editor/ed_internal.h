@@ -135,6 +135,7 @@ int Text_Height();
 // ---- input and boxes (ed_ui.cpp)
 TEvent Read_Event();
 bool Event_Waiting();  // a key or mouse change is waiting (consumed later)
+bool Take_Escape();    // takes an ESC waiting first in line; other events stay
 void Unread_Event(const TEvent& ev);
 // Waits up to ms for an event; false when none came.
 bool Read_Event_Timeout(TEvent& ev, int ms);

@@ -95,12 +95,21 @@ TEvent Read_Event() {
   return ev;
 }
 
-bool Event_Waiting() {
-  if (!Ui.pending.empty()) return true;
-  TEvent ev;
-  if (!Poll_One(ev, 0)) return false;
-  Ui.pending.push_back(ev);
-  return true;
+// Waiting events stay in the toolkit's queue, so that a box shown next
+// still gets them in their order.
+bool Event_Waiting() { return !Ui.pending.empty() || KeyPressed(); }
+
+bool Take_Escape() {
+  bool esc;
+  if (!Ui.pending.empty()) {
+    esc = Ui.pending.front().kind == TEvent::Key && Ui.pending.front().ch == 27;
+    if (esc) Ui.pending.pop_front();
+    return esc;
+  }
+  if (!KeyPressed()) return false;
+  esc = Input.pending.front().kind == Event_Key && Input.pending.front().ch == 27;
+  if (esc) Input.pending.pop_front();
+  return esc;
 }
 
 void Unread_Event(const TEvent& ev) { Ui.pending.push_front(ev); }

@@ -265,6 +265,24 @@ TEST_F(Editor_Test, Printer_Not_Ready_Is_Told_And_A_Failed_Print_Asks) {
   ASSERT_TRUE(Run("P.TXT"));
 }
 
+TEST_F(Editor_Test, Keys_Typed_Ahead_While_Printing_Keep_Their_Order) {
+  Write("P.TXT", Dos({"a", "b"}));
+  // ESC waiting stops the printing after the first line
+  ::setenv("QUARN_PRINTER", ("file:" + (dir / "out.prn").string()).c_str(), 1);
+  Editor_Config.top_margin = 0;
+  Keys("{F6}J^[x^KX");
+  ASSERT_TRUE(Run("P.TXT NOBACKUP"));
+  EXPECT_EQ(Read("out.prn"), std::string(10, ' ') + "a\r\n");
+  EXPECT_EQ(Read("P.TXT"), Dos({"xa", "b"}));
+  // other keys go to what comes next: here the question of a failing printer
+  ::setenv("QUARN_PRINTER", ("file:" + (dir / "fehlt" / "out.prn").string()).c_str(), 1);
+  Keys("{F6}JA^KQ");
+  ASSERT_TRUE(Run("P.TXT"));
+  Keys("y^KX");
+  ASSERT_TRUE(Run("P.TXT NOBACKUP"));
+  EXPECT_EQ(Read("P.TXT"), Dos({"yxa", "b"}));
+}
+
 TEST_F(Editor_Test, Printer_Settings_Box_Shows_The_Fields) {
   b->Push_Ext(89);
   EXPECT_FALSE(Run("P.TXT"));
