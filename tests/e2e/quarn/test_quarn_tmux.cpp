@@ -124,6 +124,41 @@ TEST_F(QuarnInTmux, AListErrorScreenStaysReadableAfterTheProgramEnds) {
   EXPECT_NE(screen.find("Es ist ein Fehler beim Einlesen aufgetreten :"), std::string::npos) << screen;
 }
 
+// With orakel along PATH: the first start takes it as the checker; orders
+// edited in the unit list are checked when leaving and land in the file.
+TEST_F(QuarnInTmux, EditOrdersOfAUnitAndLeaveThroughTheChecker) {
+  session_->Start("PATH=" + fs::path(ORAKEL_PATH).parent_path().string() + " " + std::string(QUARN_PATH) +
+                  " /noexplode; echo $? > exit.code; sleep 60");
+  ASSERT_TRUE(Wait("Diese Version installieren?")) << Screen();
+  Keys({"j"});
+  ASSERT_TRUE(Wait("Haftungsausschluss")) << Screen();
+  Keys({"Space"});
+  ASSERT_TRUE(Wait("Name:  Kornau")) << Screen();
+  Keys({"Enter"});  // the own units of Kornau
+  ASSERT_TRUE(Wait("4 eigene Einheiten")) << Screen();
+  Keys({"Enter"});  // the orders of the first one
+  ASSERT_TRUE(Wait("F10:Save")) << Screen();
+  Keys({"End", "Enter"});
+  Keys({"-l", "LERNE Taktik"});
+  ASSERT_TRUE(Wait("LERNE Taktik")) << Screen();
+  Keys({"F10"});
+  ASSERT_TRUE(session_->Wait([&] { return Screen().find("F10:Save") == std::string::npos; })) << Screen();
+  Keys({"Escape"});
+  ASSERT_TRUE(Wait("Karte von Atlantis")) << Screen();
+  Keys({"Escape"});
+  // The checker finds nothing wrong, so the plain question comes.
+  ASSERT_TRUE(Wait("Beenden ?")) << Screen();
+  Keys({"j"});
+  EXPECT_EQ(Exit_Code(), "0\n");
+  std::string orders = e2e::Read_File(session_->Dir() / "BEFEHLE.TXT");
+  EXPECT_NE(orders.find("EINHEIT 101    ;Wache von Kornau, 20 Pers.\r\n  BEWACHE\r\n  LERNE Taktik\r\n"),
+            std::string::npos)
+      << orders;
+  EXPECT_FALSE(fs::exists(session_->Dir() / "QUARN.TMP"));
+  EXPECT_FALSE(fs::exists(session_->Dir() / "QUARN_SX.TMP"));
+  EXPECT_FALSE(fs::exists(session_->Dir() / "QUARN2.TMP"));
+}
+
 TEST(QuarnCommandLine, UsageTextWithoutATerminal) {
   fs::path out = fs::temp_directory_path() / ("quarn_usage_" + std::to_string(getpid()));
   int status = platform::Run_Program(QUARN_PATH, {"/?"}, out.string());
