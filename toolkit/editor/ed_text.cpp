@@ -455,12 +455,47 @@ void Copy_Block(bool move) {
     Error_Box(" Zeile zu lang... Nur 254 Zeichen sind erlaubt."_cp);
     return;
   }
+  // A move keeps the line count and changes only the lines lo..hi; when the
+  // copy lands on a line of the block's old place, the join there is known
+  // only afterwards, and an over-long result is taken back.
+  int lo = std::min(p.line, E->bb.line), hi = std::min(Count(), std::max(p.line, E->be.line));
+  struct {
+    std::vector<std::string> lines;
+    TPos bb, be;
+    bool block = false, modified = false, changed = false;
+    int count = 0;
+  } undo;
+  if (move) {
+    undo.lines.assign(E->lines.begin() + (lo - 1), E->lines.begin() + hi);
+    undo.bb = E->bb;
+    undo.be = E->be;
+    undo.block = E->block;
+    undo.modified = E->modified;
+    undo.changed = E->text_changed;
+    undo.count = Count();
+  }
   Insert_At(p, parts);
   TPos old_b = E->bb, old_e = E->be;
   E->bb = p;
   E->be = k == 0 ? TPos{p.line, p.col + static_cast<int>(parts[0].size())}
                  : TPos{p.line + k, static_cast<int>(parts[static_cast<size_t>(k)].size()) + 1};
-  if (move) Delete_Range(old_b, old_e);
+  if (move) {
+    Delete_Range(old_b, old_e);
+    size_t longest = Max_Line;
+    for (auto& l : undo.lines) longest = std::max(longest, l.size());
+    bool over = false;
+    for (int n = lo; n <= hi && Count() == undo.count; ++n) over = over || Line(n).size() > longest;
+    if (over) {
+      for (int n = lo; n <= hi; ++n) Set_Line(n, std::move(undo.lines[static_cast<size_t>(n - lo)]));
+      E->bb = undo.bb;
+      E->be = undo.be;
+      E->block = undo.block;
+      E->modified = undo.modified;
+      E->text_changed = undo.changed;
+      Error_Box(" Zeile zu lang... Nur 254 Zeichen sind erlaubt."_cp);
+      return;
+    }
+  }
   Check_Block();
   E->line = E->bb.line;
   E->col = E->bb.col;

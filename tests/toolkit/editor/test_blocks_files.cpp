@@ -37,6 +37,20 @@ const Block_Case block_cases[] = {
 
 void PrintTo(const Block_Case& c, std::ostream* os) { *os << c.name; }
 
+TEST_F(Editor_Test, Moving_A_Block_Refuses_A_Line_Longer_Than_254) {
+  // the block (the y's and the line end) goes behind "zzzz" of line 2, which
+  // would then join the x's of line 1 into 258 characters
+  std::vector<std::string> text = {"xxxx" + std::string(250, 'y'), "zzzzzzzz"};
+  Write("B.TXT", Dos(text));
+  Keys("{Right}{Right}{Right}{Right}^KB{Down}{Home}^KK{Right}{Right}{Right}{Right}^KV");
+  EXPECT_FALSE(Run("B.TXT"));
+  EXPECT_TRUE(Shows("Zeile zu lang... Nur 254 Zeichen sind erlaubt.")) << Screen();
+  Keys("{Right}{Right}{Right}{Right}^KB{Down}{Home}^KK{Right}{Right}{Right}{Right}^KV !^KX");
+  ASSERT_TRUE(Run("B.TXT NOBACKUP"));
+  text[1] = "zzzz!zzzz";
+  EXPECT_EQ(Read("B.TXT"), Dos(text));
+}
+
 class Blocks : public Editor_Test, public ::testing::WithParamInterface<Block_Case> {};
 
 TEST_P(Blocks, Keys_Give_File) {
