@@ -104,7 +104,12 @@ long Read_Number(const std::string& s) {
 // scratch file that only this run may write.
 void Edit_Memo(std::string& memo) {
   std::error_code ec;
-  std::string tmpl = (fs::temp_directory_path(ec) / "quarn_memoXXXXXX.TXT").string();
+  // The name goes to EditText among its option words, which end it at the
+  // first blank (and take '*' and '?' for a file choice): a temporary
+  // directory with such a name is not used.
+  fs::path tmp = fs::temp_directory_path(ec);
+  if (ec || tmp.string().find_first_of(" *?") != std::string::npos) tmp = "/tmp";
+  std::string tmpl = (tmp / "quarn_memoXXXXXX.TXT").string();
   std::vector<char> name(tmpl.begin(), tmpl.end());
   name.push_back(0);
   int fd = ::mkstemps(name.data(), 4);

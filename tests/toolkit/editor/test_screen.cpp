@@ -293,4 +293,22 @@ TEST_F(Editor_Test, Memo_Is_Edited_Through_The_Editor) {
   EXPECT_EQ(memo, "neualt\r\n");
 }
 
+TEST_F(Editor_Test, Memo_Scratch_File_Is_Not_Cut_At_A_Blank_Of_The_Temp_Directory) {
+  fs::create_directory("mit blank");
+  Write("mit", "fremd\r\n");
+  const char* old_tmp = std::getenv("TMPDIR");
+  std::string saved = old_tmp ? old_tmp : "";
+  ::setenv("TMPDIR", (dir / "mit blank").c_str(), 1);
+  std::string memo = "alt\r\n";
+  Keys("neu^KX");
+  Edit_Memo(memo);
+  if (old_tmp)
+    ::setenv("TMPDIR", saved.c_str(), 1);
+  else
+    ::unsetenv("TMPDIR");
+  EXPECT_EQ(memo, "neualt\r\n");
+  EXPECT_EQ(Read("mit"), "fremd\r\n");
+  EXPECT_FALSE(fs::exists("mit.TXT"));
+}
+
 }  // namespace
