@@ -687,13 +687,19 @@ void Show_Help() {
   longest_line = std::clamp(longest_line, 18, 76);
   most_lines = std::min(most_lines, rows - 2);
   std::vector<platform::Cell> under = Scr.cells;
+  std::string head = "EDITOR HILFE MENÜ"_cp;
+  int w = std::min(std::max(longest_title, static_cast<int>(head.size())) + 4, 76);
+  int h = static_cast<int>(topics.size()) + 2;
+  int x1 = 41 - w / 2, x2 = x1 + w - 1, y1 = std::max(1, (rows - h) / 2 + 1), y2 = y1 + h - 1;
+  // The menu's own mouse areas: the editor's lie elsewhere when its window
+  // is small.
+  Push_Box_Areas(x1 + 1, y1 + 1, x2 - 1, topics.empty() ? y1 : y2 - 1);
+  struct Pop_Guard {
+    ~Pop_Guard() { Pop_Areas(); }
+  } pop_guard;
   int sel = 0;
   for (;;) {
     // the menu
-    std::string head = "EDITOR HILFE MENÜ"_cp;
-    int w = std::min(std::max(longest_title, static_cast<int>(head.size())) + 4, 76);
-    int h = static_cast<int>(topics.size()) + 2;
-    int x1 = 41 - w / 2, x2 = x1 + w - 1, y1 = std::max(1, (rows - h) / 2 + 1), y2 = y1 + h - 1;
     Scr.cells = under;
     Box(x1, y1, x2, y2, Color(10), head);
     for (size_t i = 0; i < topics.size(); ++i) {

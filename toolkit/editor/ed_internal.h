@@ -143,6 +143,11 @@ void Reset_Ui();
 // Registers the mouse areas of the window (again after it moved).
 void Register_Areas();
 platform::Mouse_State Mouse_Now();
+// Mouse areas of a box over the editor: the right button released anywhere,
+// the left one released inside x1..x2, y1..y2 (none when y2 < y1).
+// Pop_Areas gives the editor's areas back.
+void Push_Box_Areas(int x1, int y1, int x2, int y2);
+void Pop_Areas();
 void Beep();
 void Tones();
 // The editor's message box.  `keys` are the answer letters, "BUTTONS=..." or

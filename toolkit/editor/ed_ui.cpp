@@ -79,6 +79,15 @@ void Register_Areas() {
 
 platform::Mouse_State Mouse_Now() { return Mouse_Where(); }
 
+void Push_Box_Areas(int x1, int y1, int x2, int y2) {
+  PushMouse();
+  AddArea(1, 1, platform::Screen_Columns, Screen_Rows(), Area_Anywhere, Mask_Right_Up);
+  if (y2 >= y1) AddArea(x1, y1, x2, y2, Area_Text, Mask_Left_Up);
+  ActivateAreas();
+}
+
+void Pop_Areas() { PopMouse(); }
+
 namespace {
 
 

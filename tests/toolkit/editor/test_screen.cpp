@@ -255,6 +255,16 @@ TEST_F(Editor_Test, Help_Menu_And_Topic) {
   EXPECT_FALSE(Shows("Strg-Q F"));
 }
 
+TEST_F(Editor_Test, Help_Topic_Picked_With_The_Mouse_Outside_A_Small_Window) {
+  Write("EDITOR.HLP", cp437::From_Utf8("*Blöcke\r\nStrg-K B  Anfang\r\n#\r\n*Suchen\r\nStrg-Q F\r\n#\r\n"));
+  Set_Editor_Window(1, 40, 80, 50, 1, "");
+  Keys("{F1}");
+  b->Push_Click(41, 26);  // the second title of the centred menu
+  EXPECT_FALSE(Run("T.TXT"));
+  EXPECT_TRUE(Shows(" Suchen ")) << Screen();
+  EXPECT_TRUE(Shows("Strg-Q F"));
+}
+
 TEST_F(Editor_Test, Help_Without_Topics_Shows_An_Empty_Menu) {
   Write("EDITOR.HLP", "nur Text\r\n");
   Keys("{F1}\n");
