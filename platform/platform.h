@@ -302,6 +302,13 @@ std::string Find_File(const std::string& path);
 
 bool File_Exists(const std::string& path);
 
+// The whole file; false when it cannot be opened or read.
+bool Read_File(const std::string& path, std::string& bytes);
+
+// The lines of a text: CR LF, LF and CR each end a line, and a line end at
+// the end of the text starts no further line.
+std::vector<std::string_view> Text_Lines(std::string_view bytes);
+
 // ---------------------------------------------------------------- printer
 
 // Sends text to the printer: the print command of the setting (QUARN_PRINTER,

@@ -34,28 +34,6 @@ const std::vector<std::string> Checker_Options = {"-q", "-s", "-m"};
 // password to be there.
 constexpr std::string_view Placeholder_Password = "wolke";
 
-bool Read_Whole_File(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
-
-// Lines of a text file; CR LF, LF and CR end a line, and a line end at the
-// end of the file starts no further line.
-std::vector<std::string_view> Text_Lines(std::string_view bytes) {
-  std::vector<std::string_view> lines;
-  size_t start = 0;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    char c = bytes[i];
-    if (c != '\r' && c != '\n') continue;
-    lines.push_back(bytes.substr(start, i - start));
-    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < bytes.size()) lines.push_back(bytes.substr(start));
-  return lines;
-}
 
 // Deletes a working file when it is there (deleting a missing file would be
 // an error of Delete_Files).
@@ -112,7 +90,7 @@ std::string Unit_Check_File(std::string_view edit_bytes, bool* odd_quotes) {
   line("EINHEIT 1");
   long quotes = 0;
   std::vector<int32_t> temps;
-  for (std::string_view l : Text_Lines(edit_bytes)) {
+  for (std::string_view l : platform::Text_Lines(edit_bytes)) {
     line(l);
     for (char c : l) quotes += c == '"';
     const std::string up = Upper_437(l);
@@ -151,7 +129,7 @@ bool Check_Commands(bool whole_file) {
     // 2. The orders of one unit go into a file of their own.
     if (!whole_file) {
       std::string edited;
-      if (!Read_Whole_File(Checkrun.edit_file, edited)) return true;
+      if (!platform::Read_File(Checkrun.edit_file, edited)) return true;
       bool odd = false;
       const std::string bytes = Unit_Check_File(edited, &odd);
       {
@@ -195,7 +173,7 @@ bool Check_Commands(bool whole_file) {
     // 6. A checker that did not start left no output: the check counts as
     // passed.
     std::string output;
-    if (!started || !Read_Whole_File(output_file, output)) {
+    if (!started || !platform::Read_File(output_file, output)) {
       Delete_If_There(output_file);
       return true;
     }
@@ -203,7 +181,7 @@ bool Check_Commands(bool whole_file) {
     HM_Set_Name("ORAKEL-Ausgabe");
     std::unique_ptr<THMListe, List_Deleter> list(new THMListe(THM_Kind::US, &buffer, sizeof(TText_Line)));
     std::string last;
-    for (std::string_view l : Text_Lines(output)) {
+    for (std::string_view l : platform::Text_Lines(output)) {
       buffer.Set(l);
       list->Appende();
       last = buffer.Str();

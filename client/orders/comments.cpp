@@ -31,28 +31,6 @@ std::string_view Trim(std::string_view s) {
   return s.substr(a, b - a + 1);
 }
 
-bool Read_Whole_File(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
-
-// Lines of a text file; CR LF, LF and CR end a line, and a line end at the
-// end of the file starts no further line.
-std::vector<std::string_view> Text_Lines(std::string_view bytes) {
-  std::vector<std::string_view> lines;
-  size_t start = 0;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    char c = bytes[i];
-    if (c != '\r' && c != '\n') continue;
-    lines.push_back(bytes.substr(start, i - start));
-    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < bytes.size()) lines.push_back(bytes.substr(start));
-  return lines;
-}
 
 // The position of LRegion and the region and unit buffers, put back when a
 // walk over the units is done.
@@ -134,8 +112,8 @@ void read_comments() {
   if (!L) return;
   std::string path = platform::Find_File(Comments.file_name);
   std::string bytes;
-  if (path.empty() || !Read_Whole_File(path, bytes)) return;
-  for (std::string_view line : Text_Lines(bytes)) {
+  if (path.empty() || !platform::Read_File(path, bytes)) return;
+  for (std::string_view line : platform::Text_Lines(bytes)) {
     World.Bemerkung.Set(line);
     L->Appende();
   }

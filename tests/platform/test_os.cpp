@@ -298,3 +298,23 @@ TEST_F(Os, PrintCommandIsSplitOnBlanksAndNeverShellText) {
   setenv("QUARN_PRINTER", "true", 1);
   EXPECT_FALSE(Print_Text(std::string(1 << 20, 'x')));
 }
+
+TEST(TextLines, EveryLineEndFormEndsALine) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\nb\rc", {"a", "b", "c"}},
+      {"a\r\n\r\nb", {"a", "", "b"}},
+      {"\n", {""}},
+      {"a\r", {"a"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> got;
+    for (auto l : platform::Text_Lines(c.text)) got.emplace_back(l);
+    EXPECT_EQ(got, c.lines) << c.text;
+  }
+}
