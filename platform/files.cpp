@@ -12,6 +12,7 @@
 #include <strings.h>
 
 #include "platform/platform.h"
+#include "platform/posix_io.h"
 
 namespace platform {
 
@@ -24,18 +25,6 @@ std::string Dir_Of(const std::string& path) {
   return path.substr(0, slash);
 }
 
-bool Write_All(int fd, const std::string& s) {
-  size_t done = 0;
-  while (done < s.size()) {
-    ssize_t n = ::write(fd, s.data() + done, s.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
 
 mode_t Default_Mode() {
   // The mode a newly created file gets, as open(..., 0666) would give it.
@@ -148,6 +137,19 @@ std::vector<std::string_view> Text_Lines(std::string_view bytes) {
   }
   if (start < bytes.size()) lines.push_back(bytes.substr(start));
   return lines;
+}
+
+bool Write_All(int fd, std::string_view s) {
+  size_t done = 0;
+  while (done < s.size()) {
+    ssize_t n = ::write(fd, s.data() + done, s.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
 }
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 
 #include "platform/cp437.h"
 #include "platform/platform.h"
+#include "platform/posix_io.h"
 
 extern char** environ;
 
@@ -156,18 +157,6 @@ std::string Printable(const std::string& bytes) {
   return out;
 }
 
-bool Write_All(int fd, const std::string& s) {
-  size_t done = 0;
-  while (done < s.size()) {
-    ssize_t n = ::write(fd, s.data() + done, s.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
 
 std::vector<std::string> Split_Blanks(const std::string& s) {
   std::vector<std::string> words;
