@@ -1,0 +1,216 @@
+#include "client/settings/configdialog.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "client/settings/config.h"
+#include "client/store/heapmana.h"
+#include "platform/cp437.h"
+#include "platform/platform.h"
+#include "toolkit/boxes.h"
+#include "toolkit/colors.h"
+#include "toolkit/events.h"
+#include "toolkit/explode.h"
+#include "toolkit/forms.h"
+#include "toolkit/screen.h"
+#include "toolkit/windows.h"
+
+namespace {
+
+constexpr int Win_X1 = 10, Win_Y1 = 17, Win_X2 = 75, Win_Y2 = 38;
+constexpr int Label_Col = 12;
+constexpr size_t Text_Width = 35;
+
+std::string Trim(std::string_view s) {
+  size_t a = s.find_first_not_of(' ');
+  if (a == std::string_view::npos) return {};
+  return std::string(s.substr(a, s.find_last_not_of(' ') - a + 1));
+}
+
+std::string Trim_Right(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return std::string(s);
+}
+
+// A decimal with an optional sign, blanks around it allowed.
+bool Plain_Number(std::string_view s, int64_t& v) {
+  std::string t = Trim(s);
+  size_t i = 0;
+  bool neg = false;
+  if (i < t.size() && (t[i] == '-' || t[i] == '+')) neg = t[i++] == '-';
+  if (i == t.size()) return false;
+  v = 0;
+  for (; i < t.size(); ++i) {
+    if (t[i] < '0' || t[i] > '9') return false;
+    v = std::min<int64_t>(v * 10 + (t[i] - '0'), 1000000);
+  }
+  if (neg) v = -v;
+  return true;
+}
+
+// A text field of the form over a setting of up to 255 characters.  The
+// field shows 35 of them; a value left as it shows keeps its hidden end.
+struct TText_Value {
+  std::string field;  // the field's variable
+  std::string full;   // the whole value the field stands for
+  explicit TText_Value(const std::string& v) : field(v), full(v) {}
+  std::string Value() const {
+    const std::string t = Trim(field);
+    if (full.size() > Text_Width && t == Trim(std::string_view(full).substr(0, Text_Width))) return Trim(full);
+    return t;
+  }
+};
+
+int Rel_Col(int col) { return col - Scr.win_x1 + 1; }
+int Rel_Row(int row) { return row - Scr.win_y1 + 1; }
+
+void Check_File_Name(TText_Value& v, bool& accept) {
+  v.field = Trim_Right(v.Value());
+  v.full = v.field;
+  if (!Valid_File_Name(v.field)) {
+    INFO("Das ist kein gültiger Dateiname!"_cp, Info_Back);
+    accept = false;
+  }
+}
+
+void Check_Checker(TText_Value& v, bool& accept) {
+  const std::string entry = v.Value();
+  v.field = entry;
+  if (entry.empty()) return;  // no checking of the orders
+  const std::string found = Find_Checker_File(entry);
+  if (found.empty()) {
+    INFO(Up_Text(entry) + " nicht (im Pfad) gefunden!", Info_Note | Info_Literal);
+    accept = false;
+    return;
+  }
+  v.field = found;
+  v.full = found;
+}
+
+// Free memory: the rest of the list manager's budget, or without a budget
+// what the machine has free.
+int64_t Free_Memory() {
+  if (Heap_Budget() != HM_Unlimited) return Mem_Avail();
+  const long pages = sysconf(_SC_AVPHYS_PAGES), size = sysconf(_SC_PAGESIZE);
+  return pages > 0 && size > 0 ? static_cast<int64_t>(pages) * size : 0;
+}
+
+}  // namespace
+
+bool Valid_File_Name(std::string_view name_in) {
+  const std::string name = Trim(name_in);
+  if (name.empty() || name.size() > 255 || name.back() == '/') return false;
+  for (unsigned char c : name) {
+    if (c < 32 || c == 127) return false;
+    if (std::string_view("*?\"<>|").find(static_cast<char>(c)) != std::string_view::npos) return false;
+  }
+  size_t start = 0;
+  for (;;) {
+    size_t slash = name.find('/', start);
+    std::string_view part = std::string_view(name).substr(start, slash == std::string::npos ? slash : slash - start);
+    if (part.size() > 255) return false;
+    if (slash == std::string::npos) {
+      if (part == "." || part == "..") return false;
+      break;
+    }
+    start = slash + 1;
+  }
+  std::error_code ec;
+  return !std::filesystem::is_directory(name, ec);
+}
+
+std::string Centre_Text(int16_t x, int16_t y) {
+  if (x > 9999) return {};
+  return std::to_string(x) + "," + std::to_string(y);
+}
+
+void Parse_Centre(std::string_view text, int16_t& x, int16_t& y) {
+  x = y = 10000;
+  const size_t comma = text.find(',');
+  if (comma == std::string_view::npos) return;
+  int64_t a = 0, b = 0;
+  if (!Plain_Number(text.substr(0, comma), a) || !Plain_Number(text.substr(comma + 1), b)) return;
+  if (a < -10000 || a > 10000 || b < -10000 || b > 10000) return;
+  x = static_cast<int16_t>(a);
+  y = static_cast<int16_t>(b);
+}
+
+std::string Find_Checker_File(std::string_view entry_in) {
+  const std::string entry = Trim(entry_in);
+  if (entry.empty()) return {};
+  std::string found;
+  const std::string here = platform::Find_File(entry);
+  if (platform::File_Exists(here))
+    found = here;
+  else if (entry.find('/') == std::string::npos)
+    found = platform::Search_Program(entry);
+  if (found.empty()) return {};
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::absolute(found, ec);
+  return ec ? found : p.lexically_normal().string();
+}
+
+void Configure() {
+  TSettings& s = Settings;
+  TText_Value report(s.report_name), orders(s.orders_name), export_file(s.export_name), checker(s.checker_path);
+  bool comments = s.comments_in_orders, overwrite = s.export_overwrite;
+  int16_t edit_window = s.edit_window, sort_order = s.start_sort_order;
+  std::string centre = Centre_Text(s.centre_x, s.centre_y);
+
+  PushMouse();
+  Explode_From_To(70, 42, 77, 44, Win_X1, Win_Y1, Win_X2, Win_Y2);
+  Open_Window(Win_X1, Win_Y1, Win_X2, Win_Y2, "Konfiguration", "Abbruch mit ESC");
+  PushColors();
+  Set_Text_Attr(Colors.Interior());
+  const uint8_t text_attr = Colors.Interior();
+
+  const bool saved_escape = Forms.escape_allowed;
+  Forms.escape_allowed = true;
+  ReadGets();
+  auto text = [](int row, std::string_view label, TText_Value& v, void (*check)(TText_Value&, bool&)) {
+    SayGet(Rel_Col(Label_Col), Rel_Row(row), label, &v.field, Get_String, static_cast<int>(Text_Width));
+    SetFieldCheck([&v, check](bool& accept) { check(v, accept); });
+  };
+  text(20, "Auswertungsdatei  (Input): ", report, Check_File_Name);
+  text(21, "Befehlsdatei     (Output): ", orders, Check_File_Name);
+  SayGet(Rel_Col(Label_Col), Rel_Row(22), "Kommentare in Bef.datei  : ", &comments, Get_Logical, 1);
+  SayGet(Rel_Col(Label_Col), Rel_Row(24), "Größe Editfenster (1..34): "_cp, &edit_window, Get_Integer, 2);
+  SayGet(Rel_Col(Label_Col), Rel_Row(25), "Zentrale Region     (X,Y): ", &centre, Get_String, 9);
+  Say_Attr(49, 25, "leer=auto", text_attr);
+  SayGet(Rel_Col(Label_Col), Rel_Row(26), "Startsortierung    (1..5): ", &sort_order, Get_Integer, 1);
+  SetRange("1", "5");
+  text(28, "Exportdatei              : ", export_file, Check_File_Name);
+  SayGet(Rel_Col(Label_Col), Rel_Row(29), "immer überschreiben      : "_cp, &overwrite, Get_Logical, 1);
+  Say_Attr(41, 29, "N=anhängen"_cp, text_attr);
+  text(31, "ORAKEL-Datei             : ", checker, Check_Checker);
+  Say_Attr(Label_Col, 32, " leer=keine Überprüfung der Befehle"_cp, text_attr);
+  Say_Attr(Label_Col, 34, "free memory : " + std::to_string(Free_Memory()) + " Bytes", text_attr);
+  Say_Attr(Label_Col, 35,
+           "dyn. lists  : " + std::to_string(Heap_Held()) + " Bytes (# " + std::to_string(HeapMana.lists_alive) + ")",
+           text_attr);
+  const int code = ReadFields();
+  CloseGets();
+  Forms.escape_allowed = saved_escape;
+
+  // ESC (and Ctrl-Q) leave the settings as they were.
+  if (code != Form_Escape && code != Form_Quit) {
+    s.edit_window = static_cast<uint8_t>(std::clamp<int16_t>(edit_window, 1, 34));
+    // The names keep the letter case they were given: on this system it
+    // tells files apart.
+    s.report_name = report.Value();
+    s.orders_name = orders.Value();
+    s.export_name = export_file.Value();
+    s.checker_path = checker.Value();
+    Parse_Centre(centre, s.centre_x, s.centre_y);
+    s.comments_in_orders = comments;
+    s.start_sort_order = static_cast<uint8_t>(std::clamp<int16_t>(sort_order, 1, 5));
+    s.export_overwrite = overwrite;
+  }
+
+  PopColors();
+  Close_Window();
+  PopMouse();
+}
