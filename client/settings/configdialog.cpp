@@ -107,17 +107,9 @@ bool Valid_File_Name(std::string_view name_in) {
     if (c < 32 || c == 127) return false;
     if (std::string_view("*?\"<>|").find(static_cast<char>(c)) != std::string_view::npos) return false;
   }
-  size_t start = 0;
-  for (;;) {
-    size_t slash = name.find('/', start);
-    std::string_view part = std::string_view(name).substr(start, slash == std::string::npos ? slash : slash - start);
-    if (part.size() > 255) return false;
-    if (slash == std::string::npos) {
-      if (part == "." || part == "..") return false;
-      break;
-    }
-    start = slash + 1;
-  }
+  const size_t slash = name.rfind('/');
+  const std::string_view last = std::string_view(name).substr(slash == std::string::npos ? 0 : slash + 1);
+  if (last == "." || last == "..") return false;
   std::error_code ec;
   return !std::filesystem::is_directory(name, ec);
 }

@@ -12,8 +12,7 @@ void Configure();
 
 // Whether a text (blanks at both ends removed) can name a file to read or
 // write: not empty, no control characters, no wildcard or redirection
-// characters (* ? " < > |), no part longer than 255 characters, not a
-// directory.
+// characters (* ? " < > |), at most 255 characters, not a directory.
 bool Valid_File_Name(std::string_view name);
 
 // The central region as the form shows it: "X,Y", or empty when X is above

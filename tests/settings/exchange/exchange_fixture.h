@@ -1,0 +1,122 @@
+// A headless screen, fresh toolkit, world lists and settings for every test,
+// the test's own directory as the current one, and a builder of regions.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/settings/config.h"
+#include "client/settings/mapexchange.h"
+#include "client/store/regionindex.h"
+#include "client/store/world.h"
+#include "platform/cp437.h"
+#include "platform/keys.h"
+#include "platform/platform.h"
+#include "toolkit/toolkit.h"
+
+class Exchange_Test : public ::testing::Test {
+ protected:
+  platform::Headless_Backend* hb = nullptr;
+  std::filesystem::path old_dir, dir;
+  std::vector<std::string> trace;  // lines of the debug log
+
+  void SetUp() override {
+    auto b = std::make_unique<platform::Headless_Backend>(50);
+    hb = b.get();
+    platform::Install_Backend(std::move(b));
+    platform::Use_Manual_Clock(true);
+    platform::Set_Country_Settings(platform::Country{});
+    Toolkit_Init(50, false);
+    Explode.enabled = false;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = std::filesystem::path(::testing::TempDir()) /
+          (std::string("quarn_") + info->test_suite_name() + "_" + info->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    old_dir = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    Errors.log_name = (dir / "ifehler.tmp").string();
+    Dispose_World_Lists();
+    World = TWorld{};
+    Create_World_Lists();
+    Index_Clear();
+    World.Turn_Code = 301;
+    Settings = TSettings{};
+    Map_Exchange_Init();
+    Map_Exchange.trace = [this](std::string_view l) { trace.emplace_back(l); };
+  }
+  void TearDown() override {
+    Dispose_World_Lists();
+    Index_Clear();
+    std::filesystem::current_path(old_dir);
+    platform::Use_Manual_Clock(false);
+    platform::Remove_Backend();
+    std::filesystem::remove_all(dir);
+  }
+
+  // Appends a region to LRegion (and the index) as the map file would.
+  void Region(int x, int y, std::string_view name, uint8_t terrain = '-', int16_t status = 301,
+              const std::function<void(TRegion&)>& setup = nullptr) {
+    Reset_Region(true);
+    TRegion& r = World.Region;
+    r.X = static_cast<int16_t>(x);
+    r.Y = static_cast<int16_t>(y);
+    r.Name = name;
+    r.Terrain = terrain;
+    r.Status = status;
+    if (setup) setup(r);
+    World.LRegion->Appende();
+    Index_Add(r.X, r.Y, World.LRegion->RecNo());
+  }
+
+  // Every region of LRegion in its order.
+  static std::vector<TRegion> Regions() {
+    std::vector<TRegion> out;
+    THMListe& l = *World.LRegion;
+    for (l.GoTop(); !l.Eof(); l.Skip(1)) out.push_back(World.Region);
+    return out;
+  }
+  // The region at (x, y); fails the test when there is none.
+  static TRegion At(int x, int y) {
+    for (const TRegion& r : Regions())
+      if (r.X == x && r.Y == y) return r;
+    ADD_FAILURE() << "no region at " << x << "," << y;
+    return TRegion{};
+  }
+
+  static std::string Read_File(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  static void Write_File(const std::filesystem::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary);
+    out << bytes;
+  }
+
+  // The screen as the toolkit holds it, as UTF-8 rows.
+  static std::string Screen_Text() {
+    std::string out;
+    for (int y = 1; y <= 50; ++y) {
+      for (int x = 1; x <= 80; ++x) out += cp437::Glyph_Utf8(Cell_At(x, y).ch);
+      out += '\n';
+    }
+    return out;
+  }
+  static bool Shows(std::string_view text) { return Screen_Text().find(text) != std::string::npos; }
+
+  // Answers a box and lets time pass, so that the box's type-ahead flush
+  // does not take the next key.
+  void Answer(uint8_t ch) {
+    hb->Push_Key(ch);
+    hb->Push_Idle();
+  }
+  // Runs code until it waits for input that is not queued.
+  static void Until_Wait(const std::function<void()>& code) { EXPECT_THROW(code(), platform::Input_Exhausted); }
+};
