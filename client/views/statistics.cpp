@@ -276,6 +276,8 @@ void Party_Overview(int16_t party, bool whole_world) {
   Show_Overview(party, whole_world, rec);
 }
 
+void Own_Party_Overview(bool whole_world) { Party_Overview(World.Own_Party, whole_world); }
+
 // -------------------------------------------------------- income estimate
 
 TIncome Count_Income() {

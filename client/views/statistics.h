@@ -41,6 +41,9 @@ void Parteieigenschaften_zaehlen(int16_t party, TParteiUebersicht& record);
 // that any key closes.  The region buffer and the position of LRegion are
 // given back.
 void Party_Overview(int16_t party, bool whole_world);
+// The map keys "<" (this region) and ">" (whole world): the overview of the
+// own party.
+void Own_Party_Overview(bool whole_world);
 
 // What the own units of the region in the region buffer earn with their
 // orders ("ARBEITE", "TREIBE", "UNTERHALTE") and how many persons they feed.

@@ -163,6 +163,20 @@ TEST_F(Overview, WholeWorldWindow) {
   EXPECT_EQ(World.LRegion->RecNo(), rec);
 }
 
+TEST_F(Overview, TheMapKeysShowTheOwnParty) {
+  Standard_World();
+  for (bool whole : {false, true}) {
+    SCOPED_TRACE(whole);
+    Fresh_Screen();
+    Goto_Region(1, 1);
+    Until_Wait([whole] { Own_Party_Overview(whole); });
+    const int t = Overview_Top_Row();
+    EXPECT_NE(Row(t + 1, 6, 65).find(whole ? "Gesamtübersicht Partei 42" : "Übersicht Partei 42 in dieser Region"),
+              std::string::npos);
+    EXPECT_EQ(Row(t + 5, 15, 30), whole ? "Personen  :   12" : "Personen  :   10");
+  }
+}
+
 TEST_F(Overview, ThisRegionWindowAndAnyKeyCloses) {
   Standard_World();
   Goto_Region(1, 1);
