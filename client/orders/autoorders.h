@@ -39,7 +39,7 @@ struct TAuto_Orders {
   std::function<int(int count)> pick;
   // The lines written to the log window of the client commands, in order.
   std::vector<std::string> log;
-  int log_row = 0;  // the row the next log line goes to
+  int log_row = 6;  // the row of the log window the next line goes to
   // The map a run of the client commands built once for all its scouts.
   const TScout_Map* scout_map = nullptr;
 };
