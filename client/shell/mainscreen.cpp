@@ -5,6 +5,8 @@
 #include "client/orders/comments.h"
 #include "client/orders/orderedit.h"
 #include "client/orders/ordersfile.h"
+#include "client/settings/configdialog.h"
+#include "client/settings/mapexchange.h"
 #include "client/store/regionindex.h"
 #include "client/store/world.h"
 #include "client/views/find.h"
@@ -255,6 +257,9 @@ void Main_Hooks_Init() {
   Unit_Screens_Init();
   h.comments = Comment_Manager;
   h.one_order_for_all = Command_For_All;
+  h.configuration = Configure;
+  h.map_export = Export_Map;
+  h.map_import = [](const std::string& file) { Import_Map(file); };
 }
 
 void Menu_Bar() {

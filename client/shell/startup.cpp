@@ -8,6 +8,7 @@
 #include "client/orders/ordersfile.h"
 #include "client/report/reader.h"
 #include "client/settings/config.h"
+#include "client/settings/mapexchange.h"
 #include "client/shell/cmdline.h"
 #include "client/shell/mainscreen.h"
 #include "client/store/loading.h"
@@ -152,6 +153,8 @@ int Quarn_Main(const std::vector<std::string>& params) {
   Checkrun_Init();
   Comments_Init();
   Unit_List_Init();
+  Map_Exchange_Init();
+  Map_Exchange.trace = [](std::string_view line) { Trace(line); };
   Main_Screen = TMain_Screen{};
   Main_Hooks_Init();
   World.Mark_All = Has_Switch("/MarkAll");
@@ -185,6 +188,7 @@ int Quarn_Main(const std::vector<std::string>& params) {
 
   // 8. Edit window, map import and boundaries.
   if (Has_Switch("/BigEdit")) Settings.edit_window = 34;
+  if (auto file = Switch_Value("/I:"); file && !file->empty()) Import_Map(*file);
   if (Has_Switch("/NoBoundary")) {
     Map_View.min_x = Map_View.min_y = -999;
     Map_View.max_x = Map_View.max_y = 999;

@@ -12,6 +12,7 @@
 #include "client/settings/config.h"
 #include "client/shell/startup.h"
 #include "client/store/heapmana.h"
+#include "client/store/regionindex.h"
 #include "client/store/world.h"
 #include "client/views/map.h"
 #include "platform/cp437.h"
@@ -223,6 +224,24 @@ TEST_F(StartupTest, SwitchesTakeEffectDuringStartUp) {
     c.check();
     Exit_Handler();
   }
+}
+
+// "/I:" imports a map file after loading: its region is on the map saved at
+// the end.
+TEST_F(StartupTest, ImportSwitchAddsTheRegionsOfTheFile) {
+  Copy_Demo_Report();
+  std::ofstream(dir_ / "KARTE.TXT", std::ios::binary)
+      << "REGION Fernland, (40,41), Informationsalter : 0211\r\nTerrain : Wald\r\n\r\n";
+  Type(' ');  // the import's closing message
+  Type(' ');  // notice screen
+  Type(platform::C_ESC);
+  Type('J');
+  ASSERT_EQ(Run({"/I:KARTE.TXT", "/noexplode"}), 0);
+  ASSERT_TRUE(Goto_Region(40, 41));
+  EXPECT_EQ(World.Region.Name.Str(), "Fernland");
+  EXPECT_EQ(World.Region.Status, 211);
+  const std::string map = Read_File(dir_ / "QUARN1.DAT");
+  EXPECT_NE(map.find("Fernland"), std::string::npos);
 }
 
 TEST_F(StartupTest, TheListsKeepTheHeapReserveOfTheStart) {
