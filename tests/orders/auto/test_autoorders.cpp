@@ -483,6 +483,21 @@ TEST_F(Auto_Test, PathSearchReachesTenStepsAndNoFurther) {
   }
 }
 
+TEST_F(Auto_Test, PathSearchGoesBeyondTenStepsOnlyToKnownRegions) {
+  // Every place of the ten-step diamond is explored; beyond it an unknown
+  // place is out of reach, a region known only as neighbour is not.
+  for (bool neighbour : {false, true}) {
+    SCOPED_TRACE(neighbour);
+    Fresh_World();
+    Region(0, 0, "Start");
+    for (int dx = -10; dx <= 10; ++dx)
+      for (int dy = -10; dy <= 10; ++dy)
+        if ((dx || dy) && std::abs(dx) + std::abs(dy) <= 10) Other_Region(dx, dy, '-', 301);
+    if (neighbour) Other_Region(6, 5, '-', Status_Neighbour);
+    EXPECT_EQ(Scout_Direction(0, 0, Dir_None), neighbour ? Dir_South : Dir_None);
+  }
+}
+
 TEST_F(Auto_Test, PathSearchLeavesTheRegionPositionAsItWas) {
   Draw_Map_Rows({".k.", "~Ck", ".~."});
   World.LRegion->Go(3);
