@@ -64,6 +64,16 @@ bool Is_Phantom(const TEinheit& unit) {
   return race == "UNTOTE" || race == "ILLUSIONEN";
 }
 
+// The level a talent line's training days give the unit's persons.  The
+// days are cut to a bound far beyond any game so that a wild number in a
+// report cannot make the level search overflow or run for seconds.
+int Level_Of(std::string_view talent_text, int64_t persons) {
+  constexpr int64_t Days_Bound = 1'000'000'000'000;
+  const int64_t days = Read_Number(talent_text.substr(0, talent_text.find_first_of("[(")));
+  const int64_t per_person = persons > 0 ? days / persons : 0;
+  return Talent_Level(std::clamp<int64_t>(per_person, 0, Days_Bound));
+}
+
 // Saves the unit buffer, the attribute buffer and the position of a unit
 // list, and gives them back when it goes out of scope.
 class TUnit_List_Keeper {
@@ -321,7 +331,7 @@ TIncome Count_Income() {
         in.income += persons * 50;
         break;
       } else if (o.starts_with("UNTER") && has_show) {
-        const int level = Read_Talent(show_text, persons).computed;
+        const int level = Level_Of(show_text, persons);
         in.income += persons * level * 20;
         break;
       }

@@ -264,6 +264,9 @@ TEST_F(Income, OrdersOfTheOwnUnits) {
       {"entertain without the talent, then work", 4, "Menschen", {{Befehl, "UNTERHALTE"}, {Befehl, "ARBEITE"}}, 44, 4},
       {"tax without the talent, then work", 4, "Menschen", {{Befehl, "TREIBE"}, {Befehl, "ARBEITE"}}, 44, 4},
       {"entertainers without persons", 0, "Menschen", {{Befehl, "UNTERHALTE"}, {Unterhaltung, "450"}}, 0, 0},
+      // days beyond any game are bounded: 10^12 days a person give level 258198
+      {"entertainment days beyond any game", 1, "Menschen",
+       {{Befehl, "UNTERHALTE"}, {Unterhaltung, "99999999999999999999"}}, 258198 * 20, 1},
       {"other orders", 6, "Menschen", {{Befehl, "LERNE Unterhaltung"}, {Befehl, ""}, {Befehl, "MACHE Schwerter"}}, 0, 6},
       {"undead work but need no food", 6, "Untote", {{Befehl, "ARBEITE"}}, 66, 0},
       {"illusions", 2, "ILLUSIONEN", {}, 0, 0},
