@@ -61,7 +61,7 @@ std::vector<std::string> Trade_Lines() {
         if (l.size() < 2 || l.text[0] != 'H') continue;
         // The price is the rest of the line: "H", the good's code, the
         // signed decimal.
-        const int64_t price = Read_Number(l.View().substr(2));
+        const int64_t price = std::clamp<int64_t>(Read_Number(l.View().substr(2)), -2147483647, 2147483647);
         std::string line = Centre_In(Good_Name(static_cast<uint8_t>(l.text[1])), 16);
         if (price > 0)
           line += Blanks(6) + Zero_Pad(price, 2);
