@@ -8,7 +8,7 @@
 namespace exports_test {
 namespace {
 
-class Overview_Test : public Exports_Test {
+class Graphic_Overview_Test : public Exports_Test {
  protected:
   // Around (0, 0): Gletscher at (-1, -1), Wald at (0, 0), Ozean at (1, 0),
   // Ebene at (0, 1) and a symbol outside the terrain table at (1, 1).
@@ -26,7 +26,7 @@ class Overview_Test : public Exports_Test {
   }
 };
 
-TEST_F(Overview_Test, TerrainColours) {
+TEST_F(Graphic_Overview_Test, TerrainColours) {
   const struct {
     uint8_t symbol, color;
   } cases[] = {
@@ -36,7 +36,7 @@ TEST_F(Overview_Test, TerrainColours) {
   for (const auto& c : cases) EXPECT_EQ(Overview_Color(c.symbol), c.color) << int(c.symbol);
 }
 
-TEST_F(Overview_Test, RegionsAroundTheCentreInTheirColours) {
+TEST_F(Graphic_Overview_Test, RegionsAroundTheCentreInTheirColours) {
   Small_World();
   Until_Waiting([] { Graphic_Overview(0, 0, 10); });
   // Cells of 10 x 10 logical pixels, 2 x 2 block pixels: 39 columns and 49
@@ -60,7 +60,7 @@ TEST_F(Overview_Test, RegionsAroundTheCentreInTheirColours) {
   EXPECT_EQ(Cell_At(40, 26), (platform::Cell{0xDB, Attr(10, 2)}));
 }
 
-TEST_F(Overview_Test, OnlyRegionsInsideTheWindowAreDrawn) {
+TEST_F(Graphic_Overview_Test, OnlyRegionsInsideTheWindowAreDrawn) {
   // The window reaches from 19 columns left of the centre to 20 right of
   // it, and from 24 rows above to 25 below.
   Land(-19, -24, Berge);
@@ -73,7 +73,7 @@ TEST_F(Overview_Test, OnlyRegionsInsideTheWindowAreDrawn) {
   EXPECT_EQ(Pixels_Not_Background(), 2 * 4);
 }
 
-TEST_F(Overview_Test, KeysMoveAndZoom) {
+TEST_F(Graphic_Overview_Test, KeysMoveAndZoom) {
   struct Case {
     const char* what;
     std::vector<std::pair<uint8_t, uint8_t>> keys;  // (character, scan) pairs; 0 and scan: extended
@@ -111,7 +111,7 @@ TEST_F(Overview_Test, KeysMoveAndZoom) {
   }
 }
 
-TEST_F(Overview_Test, MovedPictureShowsTheNeighbourInTheCentre) {
+TEST_F(Graphic_Overview_Test, MovedPictureShowsTheNeighbourInTheCentre) {
   Small_World();
   Later_Ext(k::K_RIGHT);
   Until_Waiting([] { Graphic_Overview(0, 0, 10); });
@@ -120,7 +120,7 @@ TEST_F(Overview_Test, MovedPictureShowsTheNeighbourInTheCentre) {
   EXPECT_EQ(Pixels(36, 48, 37, 49), "22\n22");
 }
 
-TEST_F(Overview_Test, KeysTypedAheadOfThePictureAreDropped) {
+TEST_F(Graphic_Overview_Test, KeysTypedAheadOfThePictureAreDropped) {
   Key('+');
   Key(k::C_ESC);
   Later(k::C_ESC);
@@ -130,7 +130,7 @@ TEST_F(Overview_Test, KeysTypedAheadOfThePictureAreDropped) {
   EXPECT_EQ(hb->Pending(), 0u);
 }
 
-TEST_F(Overview_Test, AspectRatioGivesSquareCells) {
+TEST_F(Graphic_Overview_Test, AspectRatioGivesSquareCells) {
   // Logical pixels half as wide as high: cells of 10 x 5.
   Graph.x_asp = 5000;
   Small_World();
@@ -142,7 +142,7 @@ TEST_F(Overview_Test, AspectRatioGivesSquareCells) {
   EXPECT_EQ(Pixels(38, 48, 39, 50), "99\n22\nAA");
 }
 
-TEST_F(Overview_Test, HugeCellsAndCoordinatesStayInRange) {
+TEST_F(Graphic_Overview_Test, HugeCellsAndCoordinatesStayInRange) {
   Land(32767, -32768, Sumpf);
   Land(-32768, 32767, Wald);
   Later('+');
@@ -154,7 +154,7 @@ TEST_F(Overview_Test, HugeCellsAndCoordinatesStayInRange) {
   EXPECT_EQ(Pixels(0, 0, 0, 0), "3");
 }
 
-TEST_F(Overview_Test, CtrlMinusRestoresTheTextScreen) {
+TEST_F(Graphic_Overview_Test, CtrlMinusRestoresTheTextScreen) {
   Small_World();
   Scr.out_attr = 0x30;
   Clear_Area(1, 1, 80, 50);
@@ -189,7 +189,7 @@ TEST_F(Overview_Test, CtrlMinusRestoresTheTextScreen) {
   EXPECT_EQ(World.LRegion->RecNo(), rec);
 }
 
-TEST_F(Overview_Test, WithoutGraphicsCtrlMinusReturnsAtOnce) {
+TEST_F(Graphic_Overview_Test, WithoutGraphicsCtrlMinusReturnsAtOnce) {
   Toolkit_Init(50, true);
   Small_World();
   Say_Attr(1, 1, "Karte", 0x07);
