@@ -10,6 +10,8 @@
 #include "client/store/regionindex.h"
 #include "client/store/world.h"
 #include "client/views/find.h"
+#include "client/views/statistics.h"
+#include "client/views/trade.h"
 #include "client/views/unitlist.h"
 #include "client/views/browse.h"
 #include "client/views/help.h"
@@ -260,6 +262,11 @@ void Main_Hooks_Init() {
   h.configuration = Configure;
   h.map_export = Export_Map;
   h.map_import = [](const std::string& file) { Import_Map(file); };
+  h.statistics = Show_Statistics;
+  h.income = Income_Estimate;
+  h.party_overview = Own_Party_Overview;
+  h.trade = Show_Trade;
+  Unit_Hooks.party_overview = Party_Overview;
 }
 
 void Menu_Bar() {

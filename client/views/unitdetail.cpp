@@ -97,8 +97,11 @@ TCapacity Unit_Capacity(int64_t persons, const TUnit_Lines& lines) {
 }
 
 int Talent_Level(int64_t days_per_person) {
+  // Reports of a broken game can carry absurd day counts: levels end at
+  // 9999, which keeps the walk short and its products in range.
+  constexpr int Max_Level = 9999;
   int level = 0;
-  while (15 * static_cast<int64_t>(level + 1) * (level + 2) <= days_per_person) ++level;
+  while (level < Max_Level && 15 * static_cast<int64_t>(level + 1) * (level + 2) <= days_per_person) ++level;
   return level;
 }
 
