@@ -4,6 +4,7 @@
 
 #include "client/report/reader.h"
 #include "client/shell/cmdline.h"
+#include "client/shell/resetguard.h"
 #include "platform/cp437.h"
 #include "client/shell/startup.h"
 #include "client/store/heapmana.h"

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "client/orders/autoorders.h"
 #include "client/orders/comments.h"
 #include "client/orders/orderedit.h"
 #include "client/orders/ordersfile.h"
@@ -9,7 +10,9 @@
 #include "client/settings/mapexchange.h"
 #include "client/store/regionindex.h"
 #include "client/store/world.h"
+#include "client/views/exports.h"
 #include "client/views/find.h"
+#include "client/views/overview.h"
 #include "client/views/statistics.h"
 #include "client/views/trade.h"
 #include "client/views/unitlist.h"
@@ -200,10 +203,13 @@ void Ask_Import() {
   Recentre_On_Cursor();
 }
 
+// A coordinate above 9999 (no position) stands as an empty text.
+std::string Box_Coordinate(int16_t v) { return v > 9999 ? std::string() : std::to_string(v); }
+
 std::string Box_Name() {
   const auto& v = Map_View;
-  return "(" + std::to_string(v.cursor_x) + "," + std::to_string(v.cursor_y) + "," +
-         std::to_string(v.anchor_x) + "," + std::to_string(v.anchor_y) + ")";
+  return "(" + Box_Coordinate(v.cursor_x) + "," + Box_Coordinate(v.cursor_y) + "," + Box_Coordinate(v.anchor_x) +
+         "," + Box_Coordinate(v.anchor_y) + ")";
 }
 
 }  // namespace
@@ -267,6 +273,11 @@ void Main_Hooks_Init() {
   h.party_overview = Own_Party_Overview;
   h.trade = Show_Trade;
   Unit_Hooks.party_overview = Party_Overview;
+  h.overview_map = Show_Overview_Map;
+  h.box_text_export = [](const std::string& box) { Export_Map_Text(box); };
+  h.unit_number_export = Export_Unit_Numbers;
+  h.auto_orders = [](bool generate) { Auto_Generation(!generate); };
+  h.client_commands = Client_Commands;
 }
 
 void Menu_Bar() {

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <random>
 
+#include "client/orders/autoorders.h"
 #include "client/orders/checkrun.h"
 #include "client/orders/comments.h"
 #include "client/orders/ordersfile.h"
@@ -11,10 +12,12 @@
 #include "client/settings/mapexchange.h"
 #include "client/shell/cmdline.h"
 #include "client/shell/mainscreen.h"
+#include "client/shell/resetguard.h"
 #include "client/store/loading.h"
 #include "client/store/mapfile.h"
 #include "client/store/regionindex.h"
 #include "client/store/world.h"
+#include "client/views/exports.h"
 #include "client/views/map.h"
 #include "client/views/unitlist.h"
 #include "platform/cp437.h"
@@ -134,6 +137,7 @@ int Quarn_Main(const std::vector<std::string>& params) {
   bool mono = Has_Switch("/Mono") || platform::Get_Env("COLOR") == "0";
   if (Has_Switch("/Color")) mono = false;
   Toolkit_Init(0, mono);
+  Install_Reset_Guard();
   Choose_Color_Set(Has_Switch("/Mono"), Has_Switch("/Color"));
   Palette_Init();
   Shell.palette_started = true;
@@ -153,6 +157,7 @@ int Quarn_Main(const std::vector<std::string>& params) {
   Checkrun_Init();
   Comments_Init();
   Unit_List_Init();
+  Auto_Orders_Init();
   Map_Exchange_Init();
   Map_Exchange.trace = [](std::string_view line) { Trace(line); };
   Main_Screen = TMain_Screen{};
@@ -206,6 +211,7 @@ int Quarn_Main(const std::vector<std::string>& params) {
 
   // 12.
   Trace("initial screen");
+  if (auto box = Switch_Value("/map")) Export_Map_Text(*box);
 
   // 13. The main screen, centred on the configured centre or the start region.
   int16_t cx, cy;
@@ -220,6 +226,7 @@ int Quarn_Main(const std::vector<std::string>& params) {
 }
 
 void Exit_Handler() {
+  Reset_Guard_Exit();
   if (Shell.trace) {
     std::fclose(Shell.trace);
     Shell.trace = nullptr;

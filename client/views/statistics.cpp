@@ -64,14 +64,10 @@ bool Is_Phantom(const TEinheit& unit) {
   return race == "UNTOTE" || race == "ILLUSIONEN";
 }
 
-// The level a talent line's training days give the unit's persons.  The
-// days are cut to a bound far beyond any game so that a wild number in a
-// report cannot make the level search overflow or run for seconds.
+// The level a talent line's training days give the unit's persons.
 int Level_Of(std::string_view talent_text, int64_t persons) {
-  constexpr int64_t Days_Bound = 1'000'000'000'000;
   const int64_t days = Read_Number(talent_text.substr(0, talent_text.find_first_of("[(")));
-  const int64_t per_person = persons > 0 ? days / persons : 0;
-  return Talent_Level(std::clamp<int64_t>(per_person, 0, Days_Bound));
+  return Talent_Level(persons > 0 ? days / persons : 0);
 }
 
 // Saves the unit buffer, the attribute buffer and the position of a unit

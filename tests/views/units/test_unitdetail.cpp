@@ -71,8 +71,9 @@ TEST_F(Unit_List_Test, TheLinesOfAUnitGiveItsGoodsWeightAndWeapons) {
 TEST(Talent_Level, IsTheLargestLevelTheDaysReach) {
   const std::pair<int64_t, int> cases[] = {{0, 0},   {29, 0},  {30, 1},  {89, 1},  {90, 2},    {179, 2},
                                            {180, 3}, {299, 3}, {300, 4}, {449, 4}, {1080, 8}, {-5, 0},
-                                           // absurd day counts end at the top level, quickly
-                                           {INT64_MAX, 9999}, {INT32_MAX, 9999}, {15 * 10 * 11, 10}};
+                                           {15 * 10 * 11, 10}, {INT32_MAX, 11964},
+                                           // absurd day counts are bounded at 10^12 days
+                                           {1'000'000'000'000, 258198}, {INT64_MAX, 258198}};
   for (auto [days, level] : cases) EXPECT_EQ(Talent_Level(days), level) << days;
 }
 
