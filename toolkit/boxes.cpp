@@ -329,6 +329,9 @@ bool Ask_Text(std::string_view prompt, std::string& text, std::function<void(boo
   Forms.escape_allowed = true;
   ReadGets();
   SayGet(field_col - Scr.win_x1 + 1, field_row - Scr.win_y1 + 1, "", &value, Get_String, field_width, 1);
+  // A name typed at once replaces the value offered; a cursor key first
+  // keeps it for editing.
+  ClearOnType();
   if (check) SetFieldCheck(std::move(check));
   int code = ReadFields();
   CloseGets();

@@ -388,6 +388,29 @@ TEST_F(Boxes_Test, AskTextEditsTheValue) {
   EXPECT_EQ(Window_Depth(), 0);
 }
 
+// A name typed into the box replaces the value offered; moving the cursor
+// first keeps it for editing.
+TEST_F(Boxes_Test, AskTextTypingReplacesTheValueOffered) {
+  struct Case {
+    const char* offered;
+    std::function<void(Boxes_Test&)> keys;
+    const char* result;
+  } cases[] = {
+      {"units.txt   ", [](Boxes_Test& t) { t.Text("meine.txt"); }, "meine.txt"},
+      {"BEFEHLE.TXT", [](Boxes_Test& t) { t.Text("x"); }, "x"},
+      {"BEFEHLE.TXT", [](Boxes_Test& t) { t.Ext(platform::K_HOME); t.Text("A"); }, "ABEFEHLE.TXT"},
+  };
+  for (const auto& c : cases) {
+    Fresh();
+    std::string name = c.offered;
+    c.keys(*this);
+    Key(13);
+    EXPECT_TRUE(Ask_Text("Datei", name)) << c.offered;
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    EXPECT_EQ(name, c.result) << c.offered;
+  }
+}
+
 TEST_F(Boxes_Test, AskTextValueCannotChangeTheBox) {
   // a file name holding ';' and the option words of INFO texts
   for (std::string value : {"plain;stayon.txt", "STAYON.TXT", "a;;b"}) {
