@@ -120,6 +120,9 @@ void Find_Dialog() {
   Forms.escape_allowed = true;
   ReadGets();
   SayGet(42, 43, "Suche: ", &field, Get_String, 21);
+  // The text of the last find is offered again; a new one typed at once
+  // replaces it.
+  ClearOnType();
   int code = ReadFields();
   CloseGets();
   Forms.escape_allowed = escape;

@@ -155,6 +155,26 @@ TEST_F(Find_Test, DialogFindsAndKeepsTheText) {
   EXPECT_NE(b->Text(40, 40, 71, 46).find("Einheit/Region angeben!"), std::string::npos);
 }
 
+// The text kept from the last find is offered again, but a new text typed
+// into the field replaces it instead of being put in front of it.
+TEST_F(Find_Test, DialogTypedTextReplacesTheKeptOne) {
+  b->Push_Text("Wald\r");
+  Find_Dialog();
+  ASSERT_EQ(Map_View.cursor_x, 7);
+  b->Push_Text("5,5\r");
+  Find_Dialog();
+  EXPECT_EQ(Find_State.text, "5,5");
+  EXPECT_EQ(Map_View.cursor_x, 5);
+  EXPECT_EQ(Map_View.cursor_y, 5);
+  // Editing the kept text still works: to its end first, then more letters.
+  b->Push_Ext(platform::K_END);
+  b->Push_Ext(platform::K_RIGHT);
+  b->Push_Text("0\r");
+  Find_Dialog();
+  EXPECT_EQ(Find_State.text, "5,50");
+  EXPECT_EQ(Map_View.cursor_y, 50);
+}
+
 TEST_F(Find_Test, DialogReportsWhatWasNotFound) {
   b->Push_Text("Nirgends\r");
   EXPECT_THROW(Find_Dialog(), platform::Input_Exhausted);
