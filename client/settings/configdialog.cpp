@@ -162,20 +162,28 @@ void Configure() {
   const bool saved_escape = Forms.escape_allowed;
   Forms.escape_allowed = true;
   ReadGets();
+  // Every field is replaced by what is typed at once (as in the other
+  // dialogs); a cursor key first keeps the value for editing.
   auto text = [](int row, std::string_view label, TText_Value& v, void (*check)(TText_Value&, bool&)) {
     SayGet(Rel_Col(Label_Col), Rel_Row(row), label, &v.field, Get_String, static_cast<int>(Text_Width));
+    ClearOnType();
     SetFieldCheck([&v, check](bool& accept) { check(v, accept); });
   };
   text(20, "Auswertungsdatei  (Input): ", report, Check_File_Name);
   text(21, "Befehlsdatei     (Output): ", orders, Check_File_Name);
   SayGet(Rel_Col(Label_Col), Rel_Row(22), "Kommentare in Bef.datei  : ", &comments, Get_Logical, 1);
+  ClearOnType();
   SayGet(Rel_Col(Label_Col), Rel_Row(24), "Größe Editfenster (1..34): "_cp, &edit_window, Get_Integer, 2);
+  ClearOnType();
   SayGet(Rel_Col(Label_Col), Rel_Row(25), "Zentrale Region     (X,Y): ", &centre, Get_String, 9);
+  ClearOnType();
   Say_Attr(49, 25, "leer=auto", text_attr);
   SayGet(Rel_Col(Label_Col), Rel_Row(26), "Startsortierung    (1..5): ", &sort_order, Get_Integer, 1);
+  ClearOnType();
   SetRange("1", "5");
   text(28, "Exportdatei              : ", export_file, Check_File_Name);
   SayGet(Rel_Col(Label_Col), Rel_Row(29), "immer überschreiben      : "_cp, &overwrite, Get_Logical, 1);
+  ClearOnType();
   Say_Attr(41, 29, "N=anhängen"_cp, text_attr);
   text(31, "ORAKEL-Datei             : ", checker, Check_Checker);
   Say_Attr(Label_Col, 32, " leer=keine Überprüfung der Befehle"_cp, text_attr);

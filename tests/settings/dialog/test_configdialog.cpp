@@ -178,6 +178,42 @@ TEST_F(Config_Dialog, StoresEveryFieldWhenLeftNormally) {
   EXPECT_EQ(Settings.checker_path, (dir / "orakel").string());
 }
 
+// Typing into a field replaces the value it shows, as a new user expects;
+// the old value is not kept behind or in front of the new one.
+TEST_F(Config_Dialog, TypingIntoAFieldReplacesItsValue) {
+  Make_Program(dir / "orakel");
+  Make_Program(dir / "bin" / "orakel");
+  Settings.orders_name = "BEFEHLE.TXT";
+  Settings.centre_x = 12;
+  Settings.centre_y = -7;
+  Settings.edit_window = 34;
+  Settings.export_name = "EXPORT.TXT";
+  Settings.checker_path = (dir / "bin" / "orakel").string();
+  struct Case {
+    int field;
+    const char* typed;
+    std::function<void()> check;
+  };
+  const Case cases[] = {
+      {2, "neu.txt", [] { EXPECT_EQ(Settings.orders_name, "neu.txt"); }},
+      {4, "2", [] { EXPECT_EQ(Settings.edit_window, 2); }},
+      {5, "3,3", [] {
+         EXPECT_EQ(Settings.centre_x, 3);
+         EXPECT_EQ(Settings.centre_y, 3);
+       }},
+      {7, "karte.txt", [] { EXPECT_EQ(Settings.export_name, "karte.txt"); }},
+      {9, "orakel", [this] { EXPECT_EQ(Settings.checker_path, (dir / "orakel").string()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Keep(c.field - 1);
+    hb->Push_Text(c.typed);
+    hb->Push_Key(C_CTRL_W);
+    Configure();
+    c.check();
+  }
+}
+
 TEST_F(Config_Dialog, EditWindowSizeIsKeptWithinItsRange) {
   struct Case {
     const char* typed;
