@@ -124,8 +124,30 @@ std::string Map_Text(const TMap_Box& b) {
   return out;
 }
 
+TMap_Box Known_Map_Box() {
+  TMap_Box b;
+  THMListe* list = World.LRegion;
+  if (!list || list->Count() == 0) return b;
+  TKeep_Region keep;
+  const TRegion& r = World.Region;
+  bool first = true;
+  for (list->GoTop(); !list->Eof(); list->Skip(1)) {
+    if (first) {
+      b = {r.X, r.Y, r.X, r.Y};
+      first = false;
+    }
+    b.x1 = std::min(b.x1, r.X);
+    b.y1 = std::min(b.y1, r.Y);
+    b.x2 = std::max(b.x2, r.X);
+    b.y2 = std::max(b.y2, r.Y);
+  }
+  keep.Restore();
+  return b;
+}
+
 void Export_Map_Text(std::string_view box_text) {
-  const TMap_Box box = Parse_Map_Box(box_text);
+  // Without corners ("/map" or "/map:" alone) every known region is mapped.
+  const TMap_Box box = box_text.size() <= 1 ? Known_Map_Box() : Parse_Map_Box(box_text);
   const std::string text = Map_Text(box);
   // A file that cannot be written is told and the program goes on: ending it
   // here would lose the orders, map and comments not yet saved.

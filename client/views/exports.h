@@ -22,8 +22,13 @@ std::string Map_Text(const TMap_Box& box);
 
 constexpr int Map_Text_Max_Columns = 125;  // wider boxes are cut at the right
 
+// The smallest box holding every region of LRegion (0,0,0,0 for none).
+TMap_Box Known_Map_Box();
+
 // Key "X" (and the switch "/map"): writes map.txt in the current directory
-// for the box text the main loop builds from cursor and anchor.
+// for the box text the main loop builds from cursor and anchor; a box text
+// of at most one character (the switch without corners) maps every known
+// region.
 void Export_Map_Text(std::string_view box_text);
 
 // The lines of the unit number list: number, TAB, name cut or padded to 10.

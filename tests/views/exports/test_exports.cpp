@@ -125,6 +125,21 @@ TEST_F(Map_Text_Test, WritesMapTxtAndSaysSo) {
   EXPECT_EQ(Map_File(), Map_Text(Parse_Map_Box("(0,0,0,0)")));
 }
 
+// "/map" or "/map:" without corners: the box of every known region.
+TEST_F(Map_Text_Test, SwitchWithoutCornersMapsEveryKnownRegion) {
+  Land(0, 1, Ebene);
+  Land(5, 3, Wald);
+  Land(2, -1, Berge);
+  Goto_Region(5, 3);
+  const int32_t rec = World.LRegion->RecNo();
+  for (const char* box : {"", ":"}) {
+    Fresh_Screen();
+    Until_Waiting([box] { Export_Map_Text(box); });
+    EXPECT_EQ(Map_File(), Map_Text(TMap_Box{0, -1, 5, 3})) << '"' << box << '"';
+    EXPECT_EQ(World.LRegion->RecNo(), rec);
+  }
+}
+
 TEST_F(Map_Text_Test, BoxOf125ColumnsFitsAnd126AreCut) {
   for (int x = 0; x <= 125; ++x) Land(x, 0, Ebene);
   Until_Waiting([] { Export_Map_Text("(0,0,124,0)"); });
