@@ -1,13 +1,18 @@
 // File services: safe replacement of files, names found case-insensitively,
-// whole files and their lines.
+// whole files and their lines, directories.  Names come in and go out as
+// CP437 and reach the system through Os_Name.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <strings.h>
 
@@ -35,7 +40,8 @@ mode_t Default_Mode() {
 
 }  // namespace
 
-bool Write_File_Atomic(const std::string& path, const std::string& bytes) {
+bool Write_File_Atomic(const std::string& cp437_path, const std::string& bytes) {
+  const std::string path = Os_Name(cp437_path);
   // A symbolic link stays a link: its target is replaced.
   std::string target = path;
   char resolved[PATH_MAX];
@@ -91,7 +97,7 @@ bool Write_File_Atomic(const std::string& path, const std::string& bytes) {
   return true;
 }
 
-std::string Find_File(const std::string& path) {
+std::string Find_File_Os(const std::string& path) {
   if (path.empty()) return {};
   struct stat st {};
   if (stat(path.c_str(), &st) == 0) return path;
@@ -99,30 +105,176 @@ std::string Find_File(const std::string& path) {
   std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
   std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
   if (base.empty()) return {};
+  // Names are compared in CP437, where the umlauts have their upper case; a
+  // name without a CP437 form (only from outside the program) by its ASCII
+  // letters alone.
+  std::string base_cp, entry_cp;
+  const bool as_cp437 = Cp437_Name(base, base_cp);
   DIR* d = opendir(dir.c_str());
   if (!d) return {};
   // Of several names that differ only in case the smallest is taken, so that
   // the choice does not depend on the directory's order.
   std::string best;
   while (dirent* e = readdir(d)) {
-    if (strcasecmp(e->d_name, base.c_str()) == 0 && (best.empty() || best > e->d_name)) best = e->d_name;
+    bool same = as_cp437 ? Cp437_Name(e->d_name, entry_cp) && Same_Name_Ignoring_Case(entry_cp, base_cp)
+                         : strcasecmp(e->d_name, base.c_str()) == 0;
+    if (same && (best.empty() || best > e->d_name)) best = e->d_name;
   }
   closedir(d);
   if (best.empty()) return {};
   return slash == std::string::npos ? best : path.substr(0, slash + 1) + best;
 }
 
-bool File_Exists(const std::string& path) {
-  struct stat st {};
-  return !path.empty() && stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+std::string Find_File(const std::string& path) {
+  // The directory part converts back exactly and only entries with a CP437
+  // name match, so the way back cannot fail.
+  std::string found = Find_File_Os(Os_Name(path)), name;
+  return Cp437_Name(found, name) ? name : std::string();
 }
 
+bool File_Exists(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && stat(Os_Name(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
 
 bool Read_File(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(Os_Name(path), std::ios::binary);
   if (!in) return false;
   bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return !in.bad();
+}
+
+bool Read_File(const std::string& path, std::string& bytes, size_t most) {
+  bytes.clear();
+  int fd = open(Os_Name(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char buf[1 << 16];
+  while (bytes.size() < most) {
+    ssize_t n = read(fd, buf, std::min(sizeof buf, most - bytes.size()));
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int e = errno;
+      close(fd);
+      errno = e;
+      return false;
+    }
+    bytes.append(buf, static_cast<size_t>(n));
+  }
+  close(fd);
+  return true;
+}
+
+bool Write_File(const std::string& path, std::string_view bytes) {
+  int fd = open(Os_Name(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool ok = Write_All(fd, bytes);
+  int e = errno;
+  if (close(fd) != 0 && ok) return false;
+  errno = e;
+  return ok;
+}
+
+std::FILE* Open_File(const std::string& path, const char* mode) { return std::fopen(Os_Name(path).c_str(), mode); }
+
+File_Kind Kind_Of(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || stat(Os_Name(path).c_str(), &st) != 0) return File_Kind::None;
+  if (S_ISREG(st.st_mode)) return File_Kind::Regular;
+  if (S_ISDIR(st.st_mode)) return File_Kind::Directory;
+  return File_Kind::Other;
+}
+
+int64_t File_Size(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || stat(Os_Name(path).c_str(), &st) != 0) return -1;
+  return static_cast<int64_t>(st.st_size);
+}
+
+bool Is_Executable(const std::string& path) {
+  const std::string os = Os_Name(path);
+  struct stat st {};
+  return stat(os.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(os.c_str(), X_OK) == 0;
+}
+
+bool Remove_File(const std::string& path) { return unlink(Os_Name(path).c_str()) == 0; }
+
+int64_t Free_Space(const std::string& dir) {
+  struct statvfs v {};
+  if (statvfs(Os_Name(dir.empty() ? std::string(".") : dir).c_str(), &v) != 0) return -1;
+  return static_cast<int64_t>(v.f_bavail) * static_cast<int64_t>(v.f_frsize);
+}
+
+std::vector<std::string> List_Directory(const std::string& dir) {
+  std::vector<std::string> names;
+  DIR* d = opendir(Os_Name(dir.empty() ? std::string(".") : dir).c_str());
+  if (!d) return names;
+  std::string name;
+  while (dirent* e = readdir(d)) {
+    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+    if (Cp437_Name(e->d_name, name)) names.push_back(name);
+  }
+  closedir(d);
+  return names;
+}
+
+namespace {
+
+std::string Os_Current_Dir() {
+  std::vector<char> buf(PATH_MAX);
+  while (!getcwd(buf.data(), buf.size())) {
+    if (errno != ERANGE) return {};
+    buf.resize(buf.size() * 2);
+  }
+  return buf.data();
+}
+
+}  // namespace
+
+std::string Current_Dir() {
+  std::string name;
+  return Cp437_Name(Os_Current_Dir(), name) && !name.empty() ? name : std::string(".");
+}
+
+bool Change_Dir(const std::string& dir) { return chdir(Os_Name(dir).c_str()) == 0; }
+
+std::string Absolute_Name(const std::string& name) {
+  if (name.empty()) return name;
+  std::filesystem::path p(name);
+  if (p.is_relative()) p = std::filesystem::path(Current_Dir()) / p;
+  return p.lexically_normal().string();
+}
+
+std::string Program_Dir() {
+  std::vector<char> buf(PATH_MAX);
+  ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size());
+  if (n <= 0 || static_cast<size_t>(n) >= buf.size()) return {};
+  std::string exe(buf.data(), static_cast<size_t>(n)), name;
+  size_t slash = exe.rfind('/');
+  if (slash == std::string::npos || !Cp437_Name(exe.substr(0, slash), name)) return {};
+  return name;
+}
+
+std::string Temp_Dir() {
+  std::string dir;
+  if (Cp437_Name(Get_Env("TMPDIR"), dir) && Kind_Of(dir) == File_Kind::Directory) return dir;
+  return "/tmp";
+}
+
+std::string Create_Unique_File(const std::string& name_template, int suffix_len) {
+  std::string os = Os_Name(name_template);
+  std::vector<char> buf(os.begin(), os.end());
+  buf.push_back('\0');
+  // The six characters replaced are ASCII, so the name converts back.
+  int fd = mkostemps(buf.data(), suffix_len, O_CLOEXEC);
+  if (fd < 0) return {};
+  close(fd);
+  std::string name;
+  if (!Cp437_Name(buf.data(), name)) {
+    unlink(buf.data());
+    return {};
+  }
+  return name;
 }
 
 std::vector<std::string_view> Text_Lines(std::string_view bytes) {

@@ -27,16 +27,19 @@ std::string Get_Env(const char* name) {
 
 namespace {
 
-bool Is_Regular(const std::string& path, bool executable) {
+bool Is_Regular(const std::string& os_path, bool executable) {
   struct stat st {};
-  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  return !executable || access(path.c_str(), X_OK) == 0;
+  if (stat(os_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  return !executable || access(os_path.c_str(), X_OK) == 0;
 }
 
-std::string Along_Path(const std::string& name, bool executable) {
+// The search on the system's names.  With `cp437_only` a directory of PATH
+// whose name has no CP437 form is passed over, because the name found is
+// given to the program; starting a program needs no such care.
+std::string Along_Path(const std::string& name, bool executable, bool cp437_only) {
   if (name.empty()) return {};
   if (name.find('/') != std::string::npos) {
-    std::string f = Find_File(name);
+    std::string f = Find_File_Os(name);
     return !f.empty() && Is_Regular(f, executable) ? f : std::string();
   }
   std::string path = Get_Env("PATH");
@@ -49,16 +52,24 @@ std::string Along_Path(const std::string& name, bool executable) {
     }
   }
   size_t start = 0;
+  std::string unused;
   for (;;) {
     size_t end = path.find(':', start);
     std::string dir = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (dir.empty()) dir = ".";  // an empty entry is the current directory
-    std::string f = Find_File(dir + "/" + name);
-    if (!f.empty() && Is_Regular(f, executable)) return f;
+    if (!cp437_only || Cp437_Name(dir, unused)) {
+      std::string f = Find_File_Os(dir + "/" + name);
+      if (!f.empty() && Is_Regular(f, executable)) return f;
+    }
     if (end == std::string::npos) break;
     start = end + 1;
   }
   return {};
+}
+
+std::string Search_For_Program(const std::string& cp437_name, bool executable) {
+  std::string found = Along_Path(Os_Name(cp437_name), executable, true), name;
+  return Cp437_Name(found, name) ? name : std::string();
 }
 
 // Child processes get the default signal handling and an empty mask, whatever
@@ -102,29 +113,30 @@ std::vector<char*> Argv(std::vector<std::string>& words) {
 
 }  // namespace
 
-std::string Search_Path(const std::string& name) { return Along_Path(name, false); }
-std::string Search_Program(const std::string& name) { return Along_Path(name, true); }
+std::string Search_Path(const std::string& name) { return Search_For_Program(name, false); }
+std::string Search_Program(const std::string& name) { return Search_For_Program(name, true); }
 
 // --------------------------------------------------------------- processes
 
 int Run_Program(const std::string& program, const std::vector<std::string>& args,
                 const std::string& output_file, int* errno_out) {
   if (errno_out) *errno_out = 0;
-  std::string exe = Search_Program(program);
+  std::vector<std::string> words;
+  words.push_back(Os_Name(program));
+  words.insert(words.end(), args.begin(), args.end());
+  std::string exe = Along_Path(words[0], true, false);
   if (exe.empty()) {
     if (errno_out) *errno_out = ENOENT;
     return -1;
   }
-  std::vector<std::string> words;
-  words.push_back(program);
-  words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv = Argv(words);
+  const std::string output = Os_Name(output_file);
 
   File_Actions fa;
   // The child reads nothing from the terminal the program has handed over.
   posix_spawn_file_actions_addopen(&fa.fa, 0, "/dev/null", O_RDONLY, 0);
-  if (!output_file.empty()) {
-    posix_spawn_file_actions_addopen(&fa.fa, 1, output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (!output.empty()) {
+    posix_spawn_file_actions_addopen(&fa.fa, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
     posix_spawn_file_actions_adddup2(&fa.fa, 1, 2);
   }
   Spawn_Attr sa;
@@ -173,11 +185,22 @@ std::vector<std::string> Split_Blanks(const std::string& s) {
   return words;
 }
 
+std::string Printer_Setting() {
+  std::string setting = Get_Env("QUARN_PRINTER");
+  return setting.empty() ? std::string("lpr") : setting;
+}
+
 }  // namespace
 
+bool Printer_Available() {
+  std::string setting = Printer_Setting();
+  if (setting.rfind("file:", 0) == 0) return setting.size() > 5;
+  std::vector<std::string> words = Split_Blanks(setting);
+  return !words.empty() && !Along_Path(words[0], true, false).empty();
+}
+
 bool Print_Text(const std::string& bytes) {
-  std::string setting = Get_Env("QUARN_PRINTER");
-  if (setting.empty()) setting = "lpr";
+  std::string setting = Printer_Setting();
   std::string text = Printable(bytes);
 
   if (setting.rfind("file:", 0) == 0) {
@@ -194,7 +217,7 @@ bool Print_Text(const std::string& bytes) {
   // reaches a shell.
   std::vector<std::string> words = Split_Blanks(setting);
   if (words.empty()) return false;
-  std::string exe = Search_Program(words[0]);
+  std::string exe = Along_Path(words[0], true, false);
   if (exe.empty()) return false;
   std::vector<char*> argv = Argv(words);
 

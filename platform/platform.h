@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -248,7 +249,9 @@ Date_Time Now();
 // `args` are the arguments after the program name.  The child's standard input
 // is /dev/null; an empty output_file leaves the output where it is.  Returns
 // the exit status (128 + the signal when a signal ended it), or -1 when the
-// program could not be started; errno_out then holds the reason.
+// program could not be started; errno_out then holds the reason.  The
+// program and the output file are CP437 names; the arguments reach the child
+// exactly as given, so a file name among them is passed as Os_Name(name).
 int Run_Program(const std::string& program, const std::vector<std::string>& args,
                 const std::string& output_file, int* errno_out = nullptr);
 
@@ -256,7 +259,8 @@ int Run_Program(const std::string& program, const std::vector<std::string>& args
 // contains a '/' and exists); empty when not found.  In each directory the
 // exact name is tried first, then a case-insensitive match (Find_File).  The
 // current directory is searched only where PATH names it; callers that look
-// there first call Find_File before.
+// there first call Find_File before.  Directories of PATH whose names have
+// no CP437 form are passed over: a name found there could not be given back.
 std::string Search_Path(const std::string& name);
 // The same for programs: only executable files count.
 std::string Search_Program(const std::string& name);
@@ -287,7 +291,33 @@ Country Country_From_Locale();
 Country Country_From_Formats(std::string_view decimal, std::string_view thousands,
                              std::string_view date_format, std::string_view time_format);
 
+// ------------------------------------------------------------- file names
+
+// Inside the program a file name is CP437 bytes like every other text (typed
+// in forms, kept in QUARN.CFG, shown on screen); the Linux file system names
+// files in UTF-8.  Every function of this layer that takes or returns a file
+// name speaks CP437 and converts at this one boundary, so that "Grüße.txt"
+// is the same file for the program, the screen and the shell.
+
+// The file system's name of a CP437 name: bytes below 0x80 stay as they are
+// (control characters too), every other byte becomes the UTF-8 of its glyph.
+std::string Os_Name(std::string_view cp437);
+
+// The CP437 name of a name from the file system (a directory entry, the
+// current directory, a directory of PATH).  False when it has none that leads
+// back to the same bytes: a character without a CP437 glyph, or bytes that
+// are not plain UTF-8.  Such names are left out of listings and searches, as
+// the program could neither show nor open them.
+bool Cp437_Name(std::string_view os_name, std::string& cp437);
+
+// Upper case of a name character as the program compares names: a-z and the
+// CP437 letters with both forms (ä ö ü é å ç æ ñ); ß has none and stays.
+uint8_t Name_Upper(uint8_t c);
+bool Same_Name_Ignoring_Case(std::string_view a, std::string_view b);
+
 // ------------------------------------------------------------------ files
+
+// All names here are CP437 (see above).
 
 // Replaces a file safely: writes a temporary file in the same directory,
 // flushes it, then renames it over the old one.  The new file keeps the old
@@ -305,6 +335,51 @@ bool File_Exists(const std::string& path);
 // The whole file; false when it cannot be opened or read.
 bool Read_File(const std::string& path, std::string& bytes);
 
+// At most `most` bytes from the start of the file.
+bool Read_File(const std::string& path, std::string& bytes, size_t most);
+
+// Creates or empties a file and writes the bytes in place (for the program's
+// own scratch files); false (errno kept) on failure.
+bool Write_File(const std::string& path, std::string_view bytes);
+
+// A stream on the file (fopen modes); nullptr and errno as fopen gives them.
+std::FILE* Open_File(const std::string& path, const char* mode);
+
+// What a name stands for, following symbolic links.
+enum class File_Kind : uint8_t { None, Regular, Directory, Other };
+File_Kind Kind_Of(const std::string& path);
+// The size of a file, -1 when there is none.
+int64_t File_Size(const std::string& path);
+// A regular file that this user may run.
+bool Is_Executable(const std::string& path);
+// Deletes a file; false (errno kept) on failure.
+bool Remove_File(const std::string& path);
+// Bytes free for this user on the file system of a directory; -1 unknown.
+int64_t Free_Space(const std::string& dir);
+
+// The entries of a directory (without "." and ".."), in the directory's
+// order; entries whose names have no CP437 form are left out.  Empty when the
+// directory cannot be read.
+std::vector<std::string> List_Directory(const std::string& dir);
+
+// The current directory; "." when its name has no CP437 form, so that names
+// built on it stay relative and still reach the files.
+std::string Current_Dir();
+bool Change_Dir(const std::string& dir);
+// A name completed with the current directory and lexically normalised
+// ("a/../b" is "b"); an empty name stays empty.
+std::string Absolute_Name(const std::string& name);
+// The directory of the running program; empty when unknown or when its name
+// has no CP437 form.
+std::string Program_Dir();
+// The directory for temporary files: TMPDIR when it is a directory with a
+// CP437 name, else /tmp.
+std::string Temp_Dir();
+// Creates a new empty file (mode 0600) from a template whose six 'X' before
+// the last `suffix_len` characters are replaced; the file's name, or empty
+// on failure.
+std::string Create_Unique_File(const std::string& name_template, int suffix_len);
+
 // The lines of a text: CR LF, LF and CR each end a line, and a line end at
 // the end of the text starts no further line.
 std::vector<std::string_view> Text_Lines(std::string_view bytes);
@@ -318,6 +393,11 @@ std::vector<std::string_view> Text_Lines(std::string_view bytes);
 // characters (CR, LF, form feed) pass unchanged.  False when the printer is
 // not ready (command missing, failing or not reading everything, file not
 // writable).
+//
+// The setting comes from the environment and is therefore already in the
+// system's encoding: its command and file name are used as they stand.
 bool Print_Text(const std::string& bytes);
+// Whether the printer setting names a file or a program that can be found.
+bool Printer_Available();
 
 }  // namespace platform

@@ -1,7 +1,5 @@
 #include "toolkit/errors.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -321,34 +319,28 @@ bool Dos_Match(std::string_view pat, std::string_view name) {
 
 void Delete_Files(std::string_view name_in) {
   std::string name(name_in.substr(0, 78));
-  std::string path = cp437::To_Utf8(name);
-  size_t slash = path.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  size_t slash = name.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : name.substr(0, slash == 0 ? 1 : slash);
+  std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
   if (base.find_first_of("*?") == std::string::npos) {
-    if (unlink(path.c_str()) == 0) return;
+    if (platform::Remove_File(name)) return;
     int err = errno;
     if (err == ENOENT) {
-      std::string other = platform::Find_File(path);
-      if (!other.empty() && unlink(other.c_str()) == 0) return;
+      std::string other = platform::Find_File(name);
+      if (!other.empty() && platform::Remove_File(other)) return;
     }
     Last_Error(platform::Dos_Error(err), "Fehler beim Löschen von "_cp + name);
     return;
   }
+  // The pattern is matched against the CP437 names of the entries; an entry
+  // without one is never deleted by a pattern.
   int failed = 0;
-  if (DIR* d = opendir(dir.c_str())) {
-    std::vector<std::string> matches;
-    while (dirent* e = readdir(d)) {
-      std::string entry = e->d_name;
-      if (entry == "." || entry == ".." || !Dos_Match(base, entry)) continue;
-      matches.push_back(dir + "/" + entry);
-    }
-    closedir(d);
-    for (const auto& m : matches) {
-      struct stat st {};
-      if (stat(m.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
-      if (unlink(m.c_str()) != 0) ++failed;
-    }
+  std::vector<std::string> matches;
+  for (const std::string& entry : platform::List_Directory(dir))
+    if (Dos_Match(base, entry)) matches.push_back(dir + "/" + entry);
+  for (const auto& m : matches) {
+    if (platform::Kind_Of(m) == platform::File_Kind::Directory) continue;
+    if (!platform::Remove_File(m)) ++failed;
   }
   if (failed > 0) Last_Error(5, std::to_string(failed) + " Datei(en) mit Namen wie " + name);
 }

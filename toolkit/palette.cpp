@@ -1,14 +1,10 @@
 #include "toolkit/palette.h"
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/keys.h"
@@ -39,15 +35,6 @@ namespace {
 
 void Copy(uint8_t to[64][3], const uint8_t from[64][3]) { std::memcpy(to, from, 64 * 3); }
 
-std::string Program_Dir() {
-  char buf[4096];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return {};
-  std::string p(buf, static_cast<size_t>(n));
-  size_t slash = p.rfind('/');
-  return slash == std::string::npos ? std::string() : p.substr(0, slash);
-}
-
 std::string In_Dir(const std::string& dir, const std::string& name) {
   return dir.empty() ? name : dir + "/" + name;
 }
@@ -55,10 +42,8 @@ std::string In_Dir(const std::string& dir, const std::string& name) {
 }  // namespace
 
 bool Read_Palette_File(const std::string& path, uint8_t out[64][3]) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.size() != 192) return false;
+  std::string bytes;
+  if (!platform::Read_File(path, bytes) || bytes.size() != 192) return false;
   for (size_t i = 0; i < 192; ++i)
     if (static_cast<uint8_t>(bytes[i]) > 63) return false;
   for (int r = 0; r < 64; ++r)
@@ -99,7 +84,7 @@ void Palette_Init() {
   Copy(Palette.shown, Palette.startup);
   Copy(Palette.program, Palette.startup);
   Palette.program_shown = false;
-  if (Palette.data_dirs[1].empty()) Palette.data_dirs[1] = Program_Dir();
+  if (Palette.data_dirs[1].empty()) Palette.data_dirs[1] = platform::Program_Dir();
   Palette.from_file = false;
   for (const auto& dir : Palette.data_dirs) {
     if (Read_Palette_File(In_Dir(dir, Palette.file_name), Palette.program)) {

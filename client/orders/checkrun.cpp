@@ -1,13 +1,7 @@
 #include "client/orders/checkrun.h"
 
-#include <unistd.h>
-
 #include <cerrno>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <system_error>
 
 #include "client/settings/config.h"
 #include "client/store/heapmana.h"
@@ -42,16 +36,22 @@ void Delete_If_There(const std::string& name) {
 }
 
 // Removes a working file on the way out of an exception, without a word.
-void Remove_Quietly(const std::string& name) {
-  std::error_code ec;
-  std::filesystem::remove(name, ec);
-}
+void Remove_Quietly(const std::string& name) { platform::Remove_File(name); }
 
 // A long path keeps its end, so that the message box fits the screen.
 std::string Shown_Path(const std::string& path) {
   constexpr size_t max = 60;
   if (path.size() <= max) return path;
   return "..." + path.substr(path.size() - (max - 3));
+}
+
+std::string Replace_All(const std::string& text, const std::string& from, const std::string& to) {
+  if (from == to || from.empty()) return text;
+  std::string out;
+  size_t start = 0;
+  for (size_t at; (at = text.find(from, start)) != std::string::npos; start = at + from.size())
+    out.append(text, start, at - start).append(to);
+  return out.append(text, start);
 }
 
 struct List_Deleter {
@@ -132,15 +132,9 @@ bool Check_Commands(bool whole_file) {
       if (!platform::Read_File(Checkrun.edit_file, edited)) return true;
       bool odd = false;
       const std::string bytes = Unit_Check_File(edited, &odd);
-      {
-        std::ofstream out(unit_file, std::ios::binary | std::ios::trunc);
-        if (!out) return true;
-        out << bytes;
-        out.close();
-        if (!out) {
-          Delete_If_There(unit_file);
-          return true;
-        }
+      if (!platform::Write_File(unit_file, bytes)) {
+        Remove_Quietly(unit_file);
+        return true;
       }
       if (odd) INFO("Ungerade Anzahl von \"!", Info_Note);
       file = unit_file;
@@ -158,12 +152,14 @@ bool Check_Commands(bool whole_file) {
     Checkrun.last_args.push_back(Checker_File_Argument(file));
     int err = 0;
     if (platform::Has_Backend()) platform::Screen().Suspend();
-    Checkrun.last_status = platform::Run_Program(program, Checkrun.last_args, output_file, &err);
+    std::vector<std::string> args = Checkrun.last_args;
+    args.back() = platform::Os_Name(args.back());
+    Checkrun.last_status = platform::Run_Program(program, args, output_file, &err);
     if (platform::Has_Backend()) platform::Screen().Resume();
     const bool started = Checkrun.last_status >= 0;
     if (!started) {
       // A file that is there but cannot be run.
-      if (err == ENOENT && ::access(program.c_str(), X_OK) != 0) err = EACCES;
+      if (err == ENOENT && !platform::Is_Executable(program)) err = EACCES;
       INFO("DosError: " + std::to_string(platform::Dos_Error(err)), Info_Note);
     }
 
@@ -177,6 +173,10 @@ bool Check_Commands(bool whole_file) {
       Delete_If_There(output_file);
       return true;
     }
+    // The checker names its file as the system does; the list shows the
+    // name as the program has it.
+    const std::string& file_arg = Checkrun.last_args.back();
+    output = Replace_All(output, platform::Os_Name(file_arg), file_arg);
     TText_Line buffer;
     HM_Set_Name("ORAKEL-Ausgabe");
     std::unique_ptr<THMListe, List_Deleter> list(new THMListe(THM_Kind::US, &buffer, sizeof(TText_Line)));

@@ -13,6 +13,7 @@
 #include "platform/cp437.h"
 #include "platform/doserror.h"
 #include "platform/keys.h"
+#include "platform/platform.h"
 #include "toolkit/boxes.h"
 #include "toolkit/colors.h"
 #include "toolkit/editor/editor.h"
@@ -188,17 +189,8 @@ bool Write_Edit_File() {
   std::string bytes;
   for (const std::string& t : Order_Texts(World.Einheit.Lines)) bytes += t + "\r\n";
   const std::string& name = Checkrun.edit_file;
-  FILE* f = std::fopen(name.c_str(), "wb");
-  bool ok = f != nullptr;
-  int err = ok ? 0 : errno;
-  if (ok && !bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
-    ok = false;
-    err = errno;
-  }
-  if (f && std::fclose(f) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
+  const bool ok = platform::Write_File(name, bytes);
+  const int err = ok ? 0 : errno;
   if (!ok) {
     INFO("Kann Datei " + name + " nicht beschreiben!;Fehler : " + std::to_string(platform::Dos_Error(err)),
          Info_Back | Info_Literal);
@@ -209,18 +201,8 @@ bool Write_Edit_File() {
 
 bool Read_Edit_File() {
   const std::string& name = Checkrun.edit_file;
-  FILE* f = std::fopen(name.c_str(), "rb");
-  if (!f) {
-    INFO("Kann Datei " + name + " nicht lesen!", Info_Back | Info_Literal);
-    return false;
-  }
   std::string bytes;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) {
+  if (!platform::Read_File(name, bytes)) {
     INFO("Kann Datei " + name + " nicht lesen!", Info_Back | Info_Literal);
     return false;
   }

@@ -1,7 +1,6 @@
 #include "client/orders/ordersfile.h"
 
 #include <cerrno>
-#include <fstream>
 #include <iterator>
 #include <unordered_map>
 #include <vector>
@@ -71,15 +70,7 @@ std::string Shown_Name(const std::string& name, size_t max) {
   return "..." + name.substr(name.size() - (max - 3));
 }
 
-bool Read_Whole_File(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return false;
-  const std::streamoff size = in.tellg();
-  if (size < 0) return false;
-  bytes.resize(static_cast<size_t>(size));
-  in.seekg(0);
-  return static_cast<bool>(in.read(bytes.data(), size));
-}
+bool Read_Whole_File(const std::string& path, std::string& bytes) { return platform::Read_File(path, bytes); }
 
 // The lines of a text file, as views into its bytes; CR, LF and CR LF end a
 // line.

@@ -2,12 +2,13 @@
 
 #include <cstring>
 
+#include "platform/platform.h"
 
 TReport_File::~TReport_File() { Close(); }
 
 bool TReport_File::Open(const std::string& path) {
   Close();
-  file_ = std::fopen(path.c_str(), "rb");
+  file_ = platform::Open_File(path, "rb");
   if (!file_) return false;
   if (std::fseek(file_, 0, SEEK_END) == 0) {
     long n = std::ftell(file_);

@@ -1,10 +1,7 @@
 #include "client/settings/config.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 
 #include "client/store/numbers.h"
 #include "client/store/world.h"
@@ -210,16 +207,7 @@ std::vector<std::string> Split_File_Lines(const std::string& bytes) {
   return lines;
 }
 
-bool Read_Whole(const std::string& path, std::string& out) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  bool ok = !std::ferror(f);
-  std::fclose(f);
-  return ok;
-}
+bool Read_Whole(const std::string& path, std::string& out) { return platform::Read_File(path, out); }
 
 // The configuration file as it exists (also under another letter case), or
 // the name to create.
@@ -237,9 +225,7 @@ std::string Shown_Path(const std::string& path) {
 
 std::string Current_Dir_File(const std::string& name) {
   if (!platform::File_Exists(name)) return {};
-  char buf[PATH_MAX];
-  if (!getcwd(buf, sizeof buf)) return name;
-  return std::string(buf) + "/" + name;
+  return platform::Current_Dir() + "/" + name;
 }
 
 }  // namespace

@@ -3,8 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "client/settings/config.h"
 #include "client/store/heapmana.h"
@@ -110,8 +108,7 @@ bool Valid_File_Name(std::string_view name_in) {
   const size_t slash = name.rfind('/');
   const std::string_view last = std::string_view(name).substr(slash == std::string::npos ? 0 : slash + 1);
   if (last == "." || last == "..") return false;
-  std::error_code ec;
-  return !std::filesystem::is_directory(name, ec);
+  return platform::Kind_Of(name) != platform::File_Kind::Directory;
 }
 
 std::string Centre_Text(int16_t x, int16_t y) {
@@ -139,10 +136,7 @@ std::string Find_Checker_File(std::string_view entry_in) {
     found = here;
   else if (entry.find('/') == std::string::npos)
     found = platform::Search_Program(entry);
-  if (found.empty()) return {};
-  std::error_code ec;
-  std::filesystem::path p = std::filesystem::absolute(found, ec);
-  return ec ? found : p.lexically_normal().string();
+  return platform::Absolute_Name(found);
 }
 
 void Configure() {

@@ -45,16 +45,7 @@ uint32_t Key(int16_t x, int16_t y) {
 
 std::string Coordinates(int16_t x, int16_t y) { return std::to_string(x) + "," + std::to_string(y); }
 
-bool Read_All(const std::string& path, std::string& out) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  char buf[1 << 16];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  const bool ok = !std::ferror(f);
-  std::fclose(f);
-  return ok;
-}
+bool Read_All(const std::string& path, std::string& out) { return platform::Read_File(path, out); }
 
 // The number after the first '$' (an exported money value); without one the
 // text from column 13.

@@ -1,7 +1,6 @@
 #include "client/shell/cmdline.h"
 
 #include <cstdio>
-#include <filesystem>
 
 #include "platform/cp437.h"
 #include "platform/platform.h"
@@ -59,8 +58,7 @@ std::string Plain_Parameter() {
   for (const auto& p : Command_Line.params) {
     if (p.empty()) continue;
     if (p[0] != '/') return p;
-    std::error_code ec;
-    if (!Is_Switch(p) && std::filesystem::is_regular_file(cp437::To_Utf8(p), ec)) return p;
+    if (!Is_Switch(p) && platform::Kind_Of(p) == platform::File_Kind::Regular) return p;
   }
   return "";
 }

@@ -40,7 +40,7 @@ std::string Map_Sort_Key(int16_t x, int16_t y) { return Key_Part(y + 5000) + Key
 int Load_Map() {
   std::string path = platform::Find_File(Map_File.name);
   if (path.empty()) return 2;
-  FILE* f = std::fopen(path.c_str(), "rb");
+  FILE* f = platform::Open_File(path, "rb");
   if (!f) return platform::Dos_Error(errno);
   int64_t size = 0;
   if (std::fseek(f, 0, SEEK_END) == 0) {

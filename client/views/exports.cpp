@@ -184,6 +184,6 @@ void Export_Unit_Numbers() {
   if (!Ask_Text("Ausgabe der Einheitennummern in Datei :", name)) return;
   const std::string file(Trim(name));
   if (file.empty()) return;
-  if (!platform::Write_File_Atomic(cp437::To_Utf8(file), Unit_Numbers_Text()))
+  if (!platform::Write_File_Atomic(file, Unit_Numbers_Text()))
     INFO("Fehler beim Anlegen der Datei.", Info_Back);
 }

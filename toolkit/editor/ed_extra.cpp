@@ -222,15 +222,7 @@ namespace {
 // The printer is ready when its setting (as the platform reads it) names a
 // file or a program that can be found; one that fails while printing is
 // asked about again.
-bool Printer_Ready() {
-  std::string setting = platform::Get_Env("QUARN_PRINTER");
-  if (setting.empty()) setting = "lpr";
-  if (setting.rfind("file:", 0) == 0) return setting.size() > 5;
-  size_t b = setting.find_first_not_of(" \t");
-  if (b == std::string::npos) return false;
-  size_t e = setting.find_first_of(" \t", b);
-  return !platform::Search_Program(setting.substr(b, e == std::string::npos ? e : e - b)).empty();
-}
+bool Printer_Ready() { return platform::Printer_Available(); }
 
 }  // namespace
 
@@ -583,16 +575,10 @@ struct TTopic {
   std::vector<std::string> lines;
 };
 
-std::string Exe_Dir() {
-  std::error_code ec;
-  auto p = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string() : p.parent_path().string();
-}
-
 // Reads the topics; an error number, 0 on success.
 int Read_Help(const std::string& name, std::vector<TTopic>& topics, size_t max_topics, int& read_error) {
   read_error = 0;
-  std::ifstream in(name, std::ios::binary);
+  std::ifstream in(platform::Os_Name(name), std::ios::binary);
   if (!in) return errno ? errno : 2;
   std::string l;
   TTopic* cur = nullptr;
@@ -648,14 +634,14 @@ void Show_Help() {
     return;
   }
   std::string name = Editor_Config.help_file;
-  std::error_code ec;
-  if (!fs::exists(name, ec)) {
+  if (platform::Kind_Of(name) == platform::File_Kind::None) {
     std::string found;
     if (fs::path(name).filename() == fs::path(name)) {
       found = platform::Search_Path(name);
-      if (found.empty()) {
-        std::string beside = Exe_Dir() + "/" + name;
-        if (!Exe_Dir().empty() && fs::exists(beside, ec)) found = beside;
+      const std::string exe_dir = platform::Program_Dir();
+      if (found.empty() && !exe_dir.empty()) {
+        std::string beside = exe_dir + "/" + name;
+        if (platform::Kind_Of(beside) != platform::File_Kind::None) found = beside;
       }
     }
     if (found.empty()) {

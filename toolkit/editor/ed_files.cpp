@@ -1,11 +1,7 @@
 // File names, reading a file or block, saving with backups.
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
 
 #include "platform/cp437.h"
 #include "toolkit/editor/ed_internal.h"
@@ -15,13 +11,7 @@ namespace fs = std::filesystem;
 
 namespace ed {
 
-std::string Full_Name(const std::string& name) {
-  if (name.empty()) return name;
-  fs::path p(name);
-  std::error_code ec;
-  if (p.is_relative()) p = fs::current_path(ec) / p;
-  return p.lexically_normal().string();
-}
+std::string Full_Name(const std::string& name) { return platform::Absolute_Name(name); }
 
 std::string Base_Name(const std::string& path) { return fs::path(path).filename().string(); }
 
@@ -48,13 +38,13 @@ bool Has_Wildcards(const std::string& s) { return s.find_first_of("*?") != std::
 // created (and is removed again).  An existing file is never touched.
 bool Test_Name(const std::string& path) {
   if (path.empty() || path[0] == ' ') return false;
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) return false;
-  if (fs::exists(path, ec)) return true;
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-  if (fd < 0) return false;
-  ::close(fd);
-  ::unlink(path.c_str());
+  const platform::File_Kind kind = platform::Kind_Of(path);
+  if (kind == platform::File_Kind::Directory) return false;
+  if (kind != platform::File_Kind::None) return true;
+  std::FILE* f = platform::Open_File(path, "wbx");
+  if (!f) return false;
+  std::fclose(f);
+  platform::Remove_File(path);
   return true;
 }
 
@@ -90,24 +80,12 @@ std::vector<std::string> Split_Lines(const std::string& data) {
 
 bool Read_File(const std::string& path, bool as_block) {
   // Only a plain file is text: a directory or a device has no size to read.
-  std::error_code ec;
-  bool regular = fs::is_regular_file(path, ec);
-  std::ifstream in;
-  if (regular) in.open(path, std::ios::binary);
-  if (!regular || !in) {
-    Error_Box("Blockdatei-Lesefehler");
-    return false;
-  }
   // No more than the line table can take: each line is at most 255
   // characters and its line end.
-  auto file_size = fs::file_size(path, ec);
   long room_lines = std::max(0L, E->limit - (as_block ? Count() : 1));
-  uintmax_t most = static_cast<uintmax_t>(room_lines + 2) * 257;
-  uintmax_t size = ec ? 0 : std::min<uintmax_t>(file_size, most);
-  std::string data(static_cast<size_t>(size), '\0');
-  in.read(data.data(), static_cast<std::streamsize>(size));
-  data.resize(static_cast<size_t>(in.gcount()));
-  if (in.bad() || ec) {
+  size_t most = static_cast<size_t>(room_lines + 2) * 257;
+  std::string data;
+  if (platform::Kind_Of(path) != platform::File_Kind::Regular || !platform::Read_File(path, data, most)) {
     Error_Box("Blockdatei-Lesefehler");
     return false;
   }
@@ -190,8 +168,7 @@ bool Ask_Save_Name(const std::string& prompt, std::string& name) {
       Error_Box(Msg_Name(v) + ";ist ein unzulässiger DOS Dateiname, oder gerät mit einem Unterverzeichnisnamen in Konflikt."_cp);
       continue;
     }
-    std::error_code ec;
-    if (fs::exists(v, ec)) {
+    if (platform::Kind_Of(v) != platform::File_Kind::None) {
       bool esc = false;
       if (!Ask_Yes("Datei "_cp + Msg_Name(v) + " existiert" + ". " + "Überschreiben?"_cp, &esc)) {
         if (esc) return false;
@@ -237,19 +214,17 @@ Save_Result Save(Save_Kind kind) {
     bytes += "\r\n";
   }
 
-  std::error_code ec;
-  if (kind != Save_Kind::Block && !E->nobackup && fs::exists(target, ec)) {
-    fs::path bak = fs::path(target).replace_extension("BAK");
-    if (bak.string() != target) {
+  if (kind != Save_Kind::Block && !E->nobackup && platform::Kind_Of(target) != platform::File_Kind::None) {
+    std::string bak = fs::path(target).replace_extension("BAK").string();
+    if (bak != target) {
       // A copy, not a rename: the file itself stays in place until the new
       // contents have replaced it.
-      fs::remove(bak, ec);
-      fs::copy_file(target, bak, fs::copy_options::overwrite_existing, ec);
+      std::string old_bytes;
+      if (platform::Read_File(target, old_bytes)) platform::Write_File_Atomic(bak, old_bytes);
     }
   }
-  fs::path dir = fs::path(target).parent_path();
-  auto space = fs::space(dir.empty() ? fs::path(".") : dir, ec);
-  if (!ec && space.available <= bytes.size()) {
+  const int64_t space = platform::Free_Space(fs::path(target).parent_path().string());
+  if (space >= 0 && static_cast<uint64_t>(space) <= bytes.size()) {
     Error_Box("Speichermedium voll.");
     return Save_Result::Failed;
   }

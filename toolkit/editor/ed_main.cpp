@@ -1,9 +1,6 @@
 // EditText, the key tables and the command loop.
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include "platform/cp437.h"
@@ -103,27 +100,19 @@ long Read_Number(const std::string& s) {
 // Memo fields of the input forms are edited here: the memo goes through a
 // scratch file that only this run may write.
 void Edit_Memo(std::string& memo) {
-  std::error_code ec;
   // The name goes to EditText among its option words, which end it at the
   // first blank (and take '*' and '?' for a file choice): a temporary
   // directory with such a name is not used.
-  fs::path tmp = fs::temp_directory_path(ec);
-  if (ec || tmp.string().find_first_of(" *?") != std::string::npos) tmp = "/tmp";
-  std::string tmpl = (tmp / "quarn_memoXXXXXX.TXT").string();
-  std::vector<char> name(tmpl.begin(), tmpl.end());
-  name.push_back(0);
-  int fd = ::mkstemps(name.data(), 4);
-  if (fd < 0) return;
-  ::close(fd);
-  std::string path(name.data());
+  fs::path tmp = platform::Temp_Dir();
+  if (tmp.string().find_first_of(" *?") != std::string::npos) tmp = "/tmp";
+  std::string path = platform::Create_Unique_File((tmp / "quarn_memoXXXXXX.TXT").string(), 4);
+  if (path.empty()) return;
   if (platform::Write_File_Atomic(path, memo)) {
     EditText(path + " NOBACKUP NOCREATE");
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in) memo = s.str();
+    std::string edited;
+    if (platform::Read_File(path, edited)) memo = edited;
   }
-  ::unlink(path.c_str());
+  platform::Remove_File(path);
 }
 
 namespace {
@@ -244,10 +233,9 @@ void Read_Block() {
     if (v.empty()) return;
   }
   std::string name = Full_Name(v);
-  std::error_code ec;
-  if (!fs::exists(name, ec)) {
+  if (platform::Kind_Of(name) == platform::File_Kind::None) {
     std::string alt = platform::Find_File(name);
-    if (alt.empty() && !fs::exists(Full_Name(Add_Extension(v)), ec)) {
+    if (alt.empty() && platform::Kind_Of(Full_Name(Add_Extension(v))) == platform::File_Kind::None) {
       Editor_Config.last_block_file = name;
       if (!Ask_Yes(Msg_Name(name) + " " + "nicht gefunden" + ".;" + "Möchten Sie eine Liste aller Dateien in diesem Verzeichnis?"_cp))
         return;
@@ -286,8 +274,7 @@ void Open_Other() {
       return;
     }
   }
-  std::error_code ec;
-  std::string found = fs::exists(v, ec) ? v : platform::Find_File(v);
+  std::string found = platform::Kind_Of(v) != platform::File_Kind::None ? v : platform::Find_File(v);
   if (!found.empty()) {
     if (Read_File(found, false)) {
       E->name = found;
@@ -312,14 +299,13 @@ void Open_Other() {
 }
 
 void Change_Directory() {
-  std::error_code ec;
-  std::string cur = fs::current_path(ec).string();
+  std::string cur = platform::Current_Dir();
   if (cur.empty() || cur.back() != '/') cur += '/';
   std::string v = cur;
   if (!Prompt("Aktuelles Verzeichnis:", v)) return;
   v = Trim(v);
   if (v == cur) return;
-  if (::chdir(v.c_str()) != 0) Error_Box("Ungültiges Verzeichnis:;"_cp + Msg_Name(v) + "CENTERTEXT");
+  if (!platform::Change_Dir(v)) Error_Box("Ungültiges Verzeichnis:;"_cp + Msg_Name(v) + "CENTERTEXT");
 }
 
 void Default_Extension() {
@@ -673,8 +659,7 @@ void Edit(ed::TEdit& e, std::string name) {
   e.name = name;
   e.shown = Display_Name(name);
   std::string found = platform::File_Exists(name) ? name : platform::Find_File(name);
-  std::error_code ec;
-  bool directory = !found.empty() && fs::is_directory(found, ec);
+  bool directory = !found.empty() && platform::Kind_Of(found) == platform::File_Kind::Directory;
   // A missing file is an empty text under its name; only the stand-in name
   // NONAME.TXT is tried out at once.
   bool noname = Upper(Base_Name(name)) == "NONAME.TXT";
@@ -767,6 +752,8 @@ void EditText(const std::string& param) {
   if (blank != std::string::npos) name = name.substr(0, blank);
   if (name.empty()) name = "NONAME.TXT";
 
+  // The directory is put back as the system names it; it never reaches a
+  // name inside the editor.
   std::error_code ec;
   guard.dir = fs::current_path(ec).string();
   Set_Output_Window(1, 1, platform::Screen_Columns, Screen_Rows());

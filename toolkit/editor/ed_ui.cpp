@@ -193,13 +193,13 @@ bool Prompt(const std::string& text, std::string& value, int maxlen) {
 std::string Pick_File(const std::string& pattern) {
   namespace fs = std::filesystem;
   fs::path p(pattern);
-  std::error_code ec;
-  fs::path dir = p.has_parent_path() ? p.parent_path() : fs::current_path(ec);
+  fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(platform::Current_Dir());
   std::string mask = p.filename().string();
   std::vector<std::string> names;
-  for (auto& de : fs::directory_iterator(dir, ec)) {
-    std::string n = de.path().filename().string();
-    if (de.is_regular_file(ec) && fnmatch(mask.c_str(), n.c_str(), FNM_CASEFOLD) == 0) names.push_back(n);
+  for (const std::string& n : platform::List_Directory(dir.string())) {
+    if (fnmatch(mask.c_str(), n.c_str(), FNM_CASEFOLD) == 0 &&
+        platform::Kind_Of((dir / n).string()) == platform::File_Kind::Regular)
+      names.push_back(n);
   }
   std::sort(names.begin(), names.end());
   if (names.empty()) return "";
