@@ -135,11 +135,15 @@ void Trade_Calculation(std::string_view line) {
   const std::string label = buying ? "Kaufe zu $" + std::to_string(p0) + " : "
                                    : "Verkaufe zu maximal $" + std::to_string(p0) + " : ";
   Open_Window(30, 30, 66, 36, "Berechnung", ("Anzahl " + good + " eingeben!").substr(0, 33));
+  // ESC cancels the calculation, as in the other dialogs.
+  const bool saved_escape = Forms.escape_allowed;
+  Forms.escape_allowed = true;
   ReadGets();
   SayGet(32, 33, label, &n, Get_Integer, 3);
   ClearOnType();
   const int exit_code = ReadFields();
   CloseGets();
+  Forms.escape_allowed = saved_escape;
   Close_Window();
   if (exit_code > 0) return;  // the form was cancelled
   const int64_t amount = std::abs(static_cast<int>(n));

@@ -293,6 +293,35 @@ TEST_F(Trade, AfterACalculationTheListComesBackUntilEscape) {
   EXPECT_EQ(HeapMana.lists_alive, lists) << "the temporary list is freed";
 }
 
+// ESC in the quantity field cancels the calculation: its window goes, the
+// list is back, and a second ESC leaves the screen as it was.
+TEST_F(Trade, EscapeInTheQuantityCancelsTheCalculation) {
+  Standard_World(4.0);
+  const auto screen = Scr.cells;
+  Ext(Down);
+  Enter();
+  Esc();
+  hb->Push_Idle();
+  Until_Wait([] { Show_Trade(); });
+  EXPECT_FALSE(On_Screen("Kaufe zu $")) << Text(1, 1, 80, 50);
+  EXPECT_FALSE(On_Screen("Die Region"));
+  EXPECT_TRUE(On_Screen("Handel in Perlbucht"));
+  EXPECT_EQ(hb->Pending(), 0u);
+
+  Fresh_Screen();
+  Scr.cells = screen;
+  Ext(Down);
+  Enter();
+  Esc();
+  hb->Push_Idle();
+  Esc();
+  Run([] { Show_Trade(); });
+  EXPECT_EQ(hb->Pending(), 0u);
+  EXPECT_TRUE(Scr.cells == screen);
+  EXPECT_EQ(Window_Depth(), 0);
+  EXPECT_TRUE(Input.stack.empty());
+}
+
 TEST_F(Trade, LinesWithoutAGoodReturnToTheList) {
   const struct {
     const char* name;
