@@ -35,7 +35,10 @@ uint8_t Terrain_Attr(const TRegion& r) {
   int bg = Bg();
   if (r.Status > 0 && r.Trees > 50) bg = 2;
   if (Highlighted(r)) bg = 4;
-  return static_cast<uint8_t>(bg << 4 | 0);
+  // Black on the black background of the monochrome set could not be seen:
+  // the symbol takes the normal text colour there.
+  const int fg = bg == 0 ? Colors.normal_fg : 0;
+  return static_cast<uint8_t>(bg << 4 | fg);
 }
 
 // Attribute of a cell at zoom level 1.

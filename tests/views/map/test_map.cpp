@@ -62,6 +62,31 @@ TEST_F(Map_Test, MonochromeGridUsesBlack) {
   EXPECT_EQ(Map_View.grid_attr, 0x0F);
 }
 
+// On the black map background of the monochrome set a black symbol could
+// not be seen: it takes the normal text colour; on green or red it stays black.
+TEST_F(Map_Test, MonochromeTerrainSymbolsCanBeSeen) {
+  Set_Color_Set(true);
+  Add(0, 0, [](TRegion& r) { r.Terrain = '^'; });
+  Add(1, 0, [](TRegion& r) {
+    r.Terrain = '^';
+    r.Trees = 80;
+  });
+  Add(2, 0, [](TRegion& r) {
+    r.Terrain = '^';
+    r.Status = 0;
+  });
+  const struct {
+    int zoom, col0, step;
+  } levels[] = {{3, 4, 9}, {2, 4, 6}};
+  for (const auto& l : levels) {
+    Set_Zoom(l.zoom);
+    Draw_Map(0, 0);
+    EXPECT_EQ(Cell_At(l.col0, 12).attr, 0x07) << l.zoom;
+    EXPECT_EQ(Cell_At(l.col0 + l.step, 12).attr, 0x20) << l.zoom;
+    EXPECT_EQ(Cell_At(l.col0 + 2 * l.step, 12).attr, 0x07) << l.zoom;
+  }
+}
+
 TEST_F(Map_Test, GridCoversTheMapRectangleAtEveryLevel) {
   for (int level : {1, 2, 3}) {
     Set_Zoom(static_cast<uint8_t>(level));
