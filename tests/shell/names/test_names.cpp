@@ -19,7 +19,10 @@
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "toolkit/colors.h"
 #include "toolkit/editor/editor.h"
+#include "toolkit/events.h"
+#include "toolkit/screen.h"
 
 namespace fs = std::filesystem;
 
@@ -235,6 +238,86 @@ TEST_F(Names, ConfigurationMapAndCheckerInADirectoryWithAnUmlaut) {
   const size_t error = shown.find(": Fehler: Talent nicht erkannt.");
   ASSERT_NE(error, std::string::npos) << shown;
   EXPECT_NE(shown.rfind("Befehle-Süd.txt:", error), std::string::npos) << shown;
+}
+
+// The map import of "/I:", the map export (appending to what the file holds)
+// and the unit number export, each with a file named with umlauts.
+TEST_F(Names, ExportAndImportFiles) {
+  fs::copy_file(Demo_Report(), dir_ / "REPORT.TXT");
+  Write(dir_ / "Karte-Süd.txt", "REGION Fernland, (40,41), Informationsalter : 0211\r\nTerrain : Wald\r\n\r\n");
+  Write(dir_ / "Karte-Nord.txt", "alt\r\n");
+  TSettings s;
+  s.export_name = Cp("Karte-Nord.txt");
+  s.export_overwrite = false;
+  Write_Config(s);
+
+  Type(' ');  // the import's closing message
+  Type(' ');  // notice screen
+  Type('x');  // map export
+  Type('N');  // not only the marked regions
+  Type('N');  // all details
+  Type(' ');  // "Regionen exportiert"
+  Type(platform::C_CTRL_U);
+  Type_Text(Cp("Trupps-Ä.txt\r"));
+  Type(platform::C_ESC);
+  Type('J');
+  ASSERT_EQ(Run({"/I:" + Cp("Karte-Süd.txt"), "/noexplode"}), 0);
+
+  ASSERT_TRUE(Goto_Region(40, 41));
+  EXPECT_EQ(World.Region.Name.Str(), "Fernland");
+  const std::string exported = Read(dir_ / "Karte-Nord.txt");
+  EXPECT_EQ(exported.rfind("alt\r\n", 0), 0u) << exported.substr(0, 40);
+  EXPECT_NE(exported.find("Region Fernland, (40,41)"), std::string::npos);
+  EXPECT_NE(exported.find(Cp("Region Mühlental")), std::string::npos) << "the names in the file stay CP437";
+  const std::string units = Read(dir_ / "Trupps-Ä.txt");
+  EXPECT_NE(units.find("106\t"), std::string::npos) << units;
+  EXPECT_EQ(Entries(dir_), (std::vector<std::string>{"BEFEHLE.TXT", "Karte-Nord.txt", "Karte-Süd.txt", "QUARN.CFG",
+                                                     "QUARN1.DAT", "QUARN3.DAT", "REPORT.TXT", "Trupps-Ä.txt"}));
+}
+
+// The editor: a file named with umlauts is opened relative to the current
+// directory, shown under its name and saved with its backup beside it; the
+// file choice lists the names readably and opens the one picked.
+TEST_F(Names, EditorOpensAndSavesFilesNamedWithUmlauts) {
+  Screen_Init(50);
+  Input_Init();
+  Set_Color_Set(false);
+  Editor_Reset();
+  Write(dir_ / "Grüße.txt", Cp("Grüße aus Köln\r\n"));
+  Write(dir_ / "Notiz-ö.txt", "alt\r\n");
+  auto edit = [&](const std::string& param) {
+    try {
+      EditText(param);
+      return true;
+    } catch (const platform::Input_Exhausted&) {
+      return false;
+    }
+  };
+
+  screen_->Push_Key(platform::C_CTRL_Y);  // the line goes
+  screen_->Push_Text(Cp("Hallo Jürgen"));
+  screen_->Push_Key(platform::C_CTRL_K);
+  screen_->Push_Key('S');  // saved, the editor stays open
+  EXPECT_FALSE(edit(Cp("Grüße.txt")));
+  EXPECT_EQ(screen_->Text(2, 2, 14, 2), " GRÜSSE.TXT  ") << Shown();
+  EXPECT_EQ(Read(dir_ / "Grüße.txt"), Cp("Hallo Jürgen\r\n"));
+  EXPECT_EQ(Read(dir_ / "Grüße.BAK"), Cp("Grüße aus Köln\r\n"));
+
+  Editor_Reset();
+  EXPECT_FALSE(edit("*.txt"));
+  const std::string listed = Shown();
+  EXPECT_NE(listed.find("Grüße.txt"), std::string::npos) << listed;
+  EXPECT_NE(listed.find("Notiz-ö.txt"), std::string::npos) << listed;
+
+  Editor_Reset();
+  screen_->Push_Ext(platform::K_DOWN);
+  screen_->Push_Key(platform::C_ENTER);
+  screen_->Push_Key('x');
+  screen_->Push_Key(platform::C_CTRL_K);
+  screen_->Push_Key('X');  // save and leave
+  EXPECT_TRUE(edit("*.txt")) << Shown();
+  EXPECT_EQ(Read(dir_ / "Notiz-ö.txt"), "xalt\r\n");
+  EXPECT_EQ(Entries(dir_), (std::vector<std::string>{"Grüße.BAK", "Grüße.txt", "Notiz-ö.BAK", "Notiz-ö.txt"}));
 }
 
 }  // namespace
