@@ -13,6 +13,7 @@
 #include "client/orders/checkrun.h"
 #include "client/report/reader.h"
 #include "client/settings/config.h"
+#include "client/settings/configdialog.h"
 #include "client/shell/startup.h"
 #include "client/store/regionindex.h"
 #include "client/store/world.h"
@@ -21,7 +22,9 @@
 #include "platform/platform.h"
 #include "toolkit/colors.h"
 #include "toolkit/editor/editor.h"
+#include "toolkit/errors.h"
 #include "toolkit/events.h"
+#include "toolkit/forms.h"
 #include "toolkit/screen.h"
 
 namespace fs = std::filesystem;
@@ -318,6 +321,63 @@ TEST_F(Names, EditorOpensAndSavesFilesNamedWithUmlauts) {
   EXPECT_TRUE(edit("*.txt")) << Shown();
   EXPECT_EQ(Read(dir_ / "Notiz-ö.txt"), "xalt\r\n");
   EXPECT_EQ(Entries(dir_), (std::vector<std::string>{"Grüße.BAK", "Grüße.txt", "Notiz-ö.BAK", "Notiz-ö.txt"}));
+}
+
+// Deleting working files by name and by pattern: a pattern's '?' is one
+// character of the name as the program has it, the single name is also found
+// in another letter case, and an entry the program cannot name is never
+// deleted by a pattern.
+TEST_F(Names, DeletingFilesByNameAndPattern) {
+  Errors.show_errors = false;
+  for (const char* name : {"Prüfung.tmp", "Übersicht.tmp", "bleibt.txt", "Gr\xFC\xDF" "e.tmp"}) Write(dir_ / name, "x");
+  fs::create_directory(dir_ / "Ordner-ä.tmp");
+  Write(dir_ / "prüfer-ä.dat", "x");
+
+  Delete_Files(Cp("PRÜFER-Ä.DAT"));
+  Delete_Files(cp_dir_ + "/" + Cp("Pr?fung.tmp"));
+  EXPECT_EQ(Entries(dir_), (std::vector<std::string>{"Gr\xFC\xDF" "e.tmp", "Ordner-ä.tmp", "bleibt.txt", "Übersicht.tmp"}));
+  Delete_Files("*.tmp");
+  EXPECT_EQ(Entries(dir_), (std::vector<std::string>{"Gr\xFC\xDF" "e.tmp", "Ordner-ä.tmp", "bleibt.txt"}));
+  EXPECT_EQ(Errors.last_code, 0);
+  Delete_Files(Cp("fehlt-ö.tmp"));
+  EXPECT_NE(Errors.last_code, 0);
+  EXPECT_NE(Errors.last_text.find(Cp("fehlt-ö.tmp")), std::string::npos);
+  Errors = TErrors{};
+}
+
+// The configuration dialog's checks of a name: the checker completed with the
+// current directory, a directory refused as a file name.
+TEST_F(Names, ConfigurationDialogChecksNamesWithUmlauts) {
+  fs::create_directory(dir_ / "Prüfer");
+  fs::copy_file(ORAKEL_PATH, dir_ / "Prüfer" / "orakel");
+  EXPECT_EQ(Find_Checker_File(Cp(" Prüfer/orakel ")), cp_dir_ + "/" + Cp("Prüfer/orakel"));
+  EXPECT_EQ(Find_Checker_File(Cp("Prüfer/fehlt")), "");
+  EXPECT_FALSE(Valid_File_Name(Cp("Prüfer")));
+  EXPECT_TRUE(Valid_File_Name(Cp("Prüfer/Befehle-ä.txt")));
+}
+
+// A memo field's text goes through a scratch file in the temporary
+// directory, here one with an umlaut, and comes back edited.
+TEST_F(Names, MemoEditedThroughAScratchFileInATemporaryDirectoryWithAnUmlaut) {
+  Screen_Init(50);
+  Input_Init();
+  Set_Color_Set(false);
+  Editor_Reset();
+  const std::string old_tmpdir = platform::Get_Env("TMPDIR");
+  fs::create_directory(dir_ / "Zwischenablage-ß");
+  ::setenv("TMPDIR", (dir_ / "Zwischenablage-ß").c_str(), 1);
+  std::string memo = Cp("Notiz für Jürgen\r\n");
+  screen_->Push_Text(Cp("Ä"));
+  screen_->Push_Key(platform::C_CTRL_K);
+  screen_->Push_Key('X');
+  ASSERT_NE(Memo_Editor, nullptr);
+  Memo_Editor(memo);
+  if (old_tmpdir.empty())
+    ::unsetenv("TMPDIR");
+  else
+    ::setenv("TMPDIR", old_tmpdir.c_str(), 1);
+  EXPECT_EQ(memo, Cp("ÄNotiz für Jürgen\r\n"));
+  EXPECT_TRUE(fs::is_empty(dir_ / "Zwischenablage-ß"));
 }
 
 }  // namespace
