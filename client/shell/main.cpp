@@ -53,6 +53,11 @@ int main(int argc, char** argv) {
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fputc('\n', stderr);
   }
+  // So are the lines of an end through reset requests: nothing was saved.
+  if (const std::string reset = Reset_End_Text(); !reset.empty()) {
+    std::string text = cp437::To_Utf8(reset);
+    std::fwrite(text.data(), 1, text.size(), stderr);
+  }
   if (normal_end) {
     std::string text = Version_Text(false);
     std::fwrite(text.data(), 1, text.size(), stdout);

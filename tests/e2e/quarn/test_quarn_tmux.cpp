@@ -124,6 +124,27 @@ TEST_F(QuarnInTmux, AListErrorScreenStaysReadableAfterTheProgramEnds) {
   EXPECT_NE(screen.find("Es ist ein Fehler beim Einlesen aufgetreten :"), std::string::npos) << screen;
 }
 
+// The fifth reset request (Ctrl-F12 for Ctrl-Alt-End) ends the program
+// without saving; the three lines that say so are still readable once the
+// terminal is back in the shell's screen.
+TEST_F(QuarnInTmux, TheResetEndingTellsSoAfterTheProgramEnds) {
+  Start();
+  ASSERT_TRUE(Wait("Checker wurde nicht gefunden.")) << Screen();
+  Keys({"Space"});
+  ASSERT_TRUE(Wait("Haftungsausschluss")) << Screen();
+  Keys({"Space"});
+  ASSERT_TRUE(Wait("Karte von Atlantis")) << Screen();
+  for (int i = 1; i <= 4; ++i) Keys({"C-F12"});
+  ASSERT_TRUE(Wait("Ein weiterer Reset führt zu Datenverlusten !")) << Screen();
+  Keys({"C-F12"});
+  EXPECT_EQ(Exit_Code(), "254\n");
+  EXPECT_TRUE(Wait("Programmende durch Resetversuch.")) << Screen();
+  std::string screen = Screen();
+  EXPECT_NE(screen.find("Dateien wurden noch geschlossen,"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Datenverlust nicht aussgeschlossen!"), std::string::npos) << screen;
+  EXPECT_FALSE(fs::exists(session_->Dir() / "QUARN1.DAT"));
+}
+
 // With orakel along PATH: the first start takes it as the checker; orders
 // edited in the unit list are checked when leaving and land in the file.
 TEST_F(QuarnInTmux, EditOrdersOfAUnitAndLeaveThroughTheChecker) {
