@@ -327,7 +327,8 @@ bool Same_Name_Ignoring_Case(std::string_view a, std::string_view b);
 bool Write_File_Atomic(const std::string& path, const std::string& bytes);
 
 // The name of an existing file: the exact name if it exists, else a
-// case-insensitive match in the same directory, else empty.
+// case-insensitive match (Same_Name_Ignoring_Case) in the same directory,
+// else empty.
 std::string Find_File(const std::string& path);
 
 bool File_Exists(const std::string& path);
