@@ -281,6 +281,9 @@ void Last_Error(int code, std::string_view text) {
   Set_Output_Window(1, 1, platform::Screen_Columns, 25);
   Set_Cursor(1, y);
   Flush_Screen();
+  Errors.screen_text = "Programmhalt.\nFehler Nr. " + std::string(num) + " (" + Error_Code_Name(code) + ")\n";
+  for (auto line : lines) Errors.screen_text += std::string(line) + "\n";
+  Errors.screen_text += Replicate('-', platform::Screen_Columns) + "\n";
   throw platform::Program_Exit{code};
 }
 

@@ -10,6 +10,7 @@
 #include "client/store/heapmana.h"
 #include "platform/platform.h"
 #include "platform/terminal.h"
+#include "toolkit/errors.h"
 
 int main(int argc, char** argv) {
   Set_Command_Line(argc, argv);
@@ -53,7 +54,12 @@ int main(int argc, char** argv) {
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fputc('\n', stderr);
   }
-  // So are the lines of an end through reset requests: nothing was saved.
+  // So are the toolkit's error screen and the lines of an end through reset
+  // requests (nothing was saved).
+  if (!Errors.screen_text.empty()) {
+    std::string text = cp437::To_Utf8(Errors.screen_text);
+    std::fwrite(text.data(), 1, text.size(), stderr);
+  }
   if (const std::string reset = Reset_End_Text(); !reset.empty()) {
     std::string text = cp437::To_Utf8(reset);
     std::fwrite(text.data(), 1, text.size(), stderr);

@@ -153,6 +153,10 @@ TEST_F(Errors_Test, LastErrorScreenAndExitCode) {
   EXPECT_EQ(hb->At(1, 6).attr, 0x0E);  // the cleared window: text rows + 5
   EXPECT_EQ(hb->At(1, 7).attr, 0x30);
   EXPECT_EQ(hb->Cursor_Row(), 6);
+  // The same lines are kept for the program's end, which repeats them once
+  // the terminal no longer shows this screen.
+  EXPECT_EQ(U(Errors.screen_text), "Programmhalt.\nFehler Nr. 218 (Unzulässige Zeigervariable)\n"
+                                   "Empty mouse stack [PopMouse]\n" + std::string(80, '-') + "\n");
 }
 
 TEST_F(Errors_Test, LastErrorCodeNames) {

@@ -145,6 +145,22 @@ TEST_F(QuarnInTmux, TheResetEndingTellsSoAfterTheProgramEnds) {
   EXPECT_FALSE(fs::exists(session_->Dir() / "QUARN1.DAT"));
 }
 
+// A map file cut inside its last record ends the start with exit code 100
+// after the toolkit's error screen; what it said stays readable afterwards.
+TEST_F(QuarnInTmux, TheErrorScreenOfATruncatedMapStaysReadable) {
+  const std::string map = e2e::Read_File(fs::path(QUARN_SOURCE) / "examples/demo/QUARN1.DAT");
+  ASSERT_GT(map.size(), 150u);
+  std::ofstream(session_->Dir() / "QUARN1.DAT", std::ios::binary) << map.substr(0, map.size() - 50);
+  Start();
+  ASSERT_TRUE(Wait("Checker wurde nicht gefunden.")) << Screen();
+  Keys({"Space"});
+  EXPECT_EQ(Exit_Code(), "100\n");
+  EXPECT_TRUE(Wait("Programmhalt.")) << Screen();
+  const std::string screen = Screen();
+  EXPECT_NE(screen.find("Fehler Nr. 100"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Kartendatei QUARN1.DAT: der letzte Satz ist unvollständig."), std::string::npos) << screen;
+}
+
 // With orakel along PATH: the first start takes it as the checker; orders
 // edited in the unit list are checked when leaving and land in the file.
 TEST_F(QuarnInTmux, EditOrdersOfAUnitAndLeaveThroughTheChecker) {
