@@ -38,9 +38,11 @@ void Delete_If_There(const std::string& name) {
 // Removes a working file on the way out of an exception, without a word.
 void Remove_Quietly(const std::string& name) { platform::Remove_File(name); }
 
-// A long path keeps its end, so that the message box fits the screen.
+// A long path keeps its end, so that its line of the message box stays
+// within the 74 characters a box line can hold ("Datei " and " ist nicht
+// mehr vorhanden!" take 32 of them); a longer line ends the program.
 std::string Shown_Path(const std::string& path) {
-  constexpr size_t max = 60;
+  constexpr size_t max = 42;
   if (path.size() <= max) return path;
   return "..." + path.substr(path.size() - (max - 3));
 }

@@ -267,6 +267,35 @@ TEST_F(Checker_Run, VanishedCheckerIsSwitchedOffWithOneMessage) {
   EXPECT_TRUE(Working_Files_Gone());
 }
 
+TEST_F(Checker_Run, VanishedCheckerWithALongPathIsToldInOneBox) {
+  // A box line holds at most 74 characters: a longer path keeps its end.
+  struct Case {
+    std::string path, shown;
+  } cases[] = {
+      {std::string(42, 'a'), std::string(42, 'a')},
+      {"/usr/local/games/atlantis/werkzeuge/orakel", "/usr/local/games/atlantis/werkzeuge/orakel"},
+      {"/usr/local/games/atlantis/werkzeuge/pruefer/orakel", "...games/atlantis/werkzeuge/pruefer/orakel"},
+      {"/" + std::string(200, 'x') + "/orakel", "..." + std::string(32, 'x') + "/orakel"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    Toolkit_Init(50, false);
+    Explode.enabled = false;
+    Settings.checker_path = c.path;
+    hb->Push_Key(platform::C_ENTER);
+    bool ok = false;
+    ASSERT_NO_THROW(ok = Check_Commands(true));
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(Settings.checker_path.empty());
+
+    Toolkit_Init(50, false);
+    Explode.enabled = false;
+    Settings.checker_path = c.path;
+    Until_Wait([] { Check_Commands(true); });
+    EXPECT_TRUE(On_Screen("Datei " + c.shown + " ist nicht mehr vorhanden!"));
+  }
+}
+
 TEST_F(Checker_Run, CheckerThatCannotStartCountsAsPassed) {
   Settings.checker_path = Script(dir / "bin" / "orakel", "echo nie\n", false).string();
   // Output of an earlier run must not be taken for this one.
