@@ -49,15 +49,17 @@ bool Plain_Number(std::string_view s, int64_t& v) {
   return true;
 }
 
-// A text field of the form over a setting of up to 255 characters.  The
-// field shows 35 of them; a value left as it shows keeps its hidden end.
+// A text field of the form over a setting longer than the field.  The
+// field shows `width` characters; a value left as it shows keeps its hidden
+// end.
 struct TText_Value {
   std::string field;  // the field's variable
   std::string full;   // the whole value the field stands for
-  explicit TText_Value(const std::string& v) : field(v), full(v) {}
+  size_t width;
+  explicit TText_Value(const std::string& v, size_t w = Text_Width) : field(v), full(v), width(w) {}
   std::string Value() const {
     const std::string t = Trim(field);
-    if (full.size() > Text_Width && t == Trim(std::string_view(full).substr(0, Text_Width))) return Trim(full);
+    if (full.size() > width && t == Trim(std::string_view(full).substr(0, width))) return Trim(full);
     return t;
   }
 };
@@ -144,7 +146,8 @@ void Configure() {
   TText_Value report(s.report_name), orders(s.orders_name), export_file(s.export_name), checker(s.checker_path);
   bool comments = s.comments_in_orders, overwrite = s.export_overwrite;
   int16_t edit_window = s.edit_window, sort_order = s.start_sort_order;
-  std::string centre = Centre_Text(s.centre_x, s.centre_y);
+  // "-1234,-5678" is wider than the field of 9.
+  TText_Value centre(Centre_Text(s.centre_x, s.centre_y), 9);
 
   PushMouse();
   Explode_From_To(70, 42, 77, 44, Win_X1, Win_Y1, Win_X2, Win_Y2);
@@ -169,7 +172,7 @@ void Configure() {
   ClearOnType();
   SayGet(Rel_Col(Label_Col), Rel_Row(24), "Größe Editfenster (1..34): "_cp, &edit_window, Get_Integer, 2);
   ClearOnType();
-  SayGet(Rel_Col(Label_Col), Rel_Row(25), "Zentrale Region     (X,Y): ", &centre, Get_String, 9);
+  SayGet(Rel_Col(Label_Col), Rel_Row(25), "Zentrale Region     (X,Y): ", &centre.field, Get_String, static_cast<int>(centre.width));
   ClearOnType();
   Say_Attr(49, 25, "leer=auto", text_attr);
   SayGet(Rel_Col(Label_Col), Rel_Row(26), "Startsortierung    (1..5): ", &sort_order, Get_Integer, 1);
@@ -198,7 +201,7 @@ void Configure() {
     s.orders_name = orders.Value();
     s.export_name = export_file.Value();
     s.checker_path = checker.Value();
-    Parse_Centre(centre, s.centre_x, s.centre_y);
+    Parse_Centre(centre.Value(), s.centre_x, s.centre_y);
     s.comments_in_orders = comments;
     s.start_sort_order = static_cast<uint8_t>(std::clamp<int16_t>(sort_order, 1, 5));
     s.export_overwrite = overwrite;

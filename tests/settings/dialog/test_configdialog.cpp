@@ -214,6 +214,22 @@ TEST_F(Config_Dialog, TypingIntoAFieldReplacesItsValue) {
   }
 }
 
+// The centre field shows 9 characters; a centre with a longer text (from
+// the file) passes through the form unchanged.
+TEST_F(Config_Dialog, LongCentreLeftAsItShowsIsKept) {
+  Settings.centre_x = -1234;
+  Settings.centre_y = -5678;
+  Keep(9);
+  Configure();
+  EXPECT_EQ(Settings.centre_x, -1234);
+  EXPECT_EQ(Settings.centre_y, -5678);
+  // Edited, it takes what it shows.
+  Set_Field(5, "-1,-2");
+  Configure();
+  EXPECT_EQ(Settings.centre_x, -1);
+  EXPECT_EQ(Settings.centre_y, -2);
+}
+
 TEST_F(Config_Dialog, EditWindowSizeIsKeptWithinItsRange) {
   struct Case {
     const char* typed;
