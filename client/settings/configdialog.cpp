@@ -170,6 +170,7 @@ void Configure() {
   text(21, "Befehlsdatei     (Output): ", orders, Check_File_Name);
   SayGet(Rel_Col(Label_Col), Rel_Row(22), "Kommentare in Bef.datei  : ", &comments, Get_Logical, 1);
   ClearOnType();
+  SetRequired();  // a blank is no answer
   SayGet(Rel_Col(Label_Col), Rel_Row(24), "Größe Editfenster (1..34): "_cp, &edit_window, Get_Integer, 2);
   ClearOnType();
   SayGet(Rel_Col(Label_Col), Rel_Row(25), "Zentrale Region     (X,Y): ", &centre.field, Get_String, static_cast<int>(centre.width));

@@ -230,6 +230,39 @@ TEST_F(Config_Dialog, LongCentreLeftAsItShowsIsKept) {
   EXPECT_EQ(Settings.centre_y, -2);
 }
 
+// The comment switch must be filled: a blank is refused in the field
+// instead of being taken as "no".
+TEST_F(Config_Dialog, CommentSwitchCannotBeLeftBlank) {
+  for (bool blank_by_space : {false, true}) {
+    SCOPED_TRACE(blank_by_space ? "blank typed" : "cleared");
+    Toolkit_Init(50, false);
+    Explode.enabled = false;
+    Settings.comments_in_orders = false;
+    Keep(2);
+    if (blank_by_space)
+      hb->Push_Text(" ");
+    else
+      hb->Push_Key(C_CTRL_Y);
+    hb->Push_Key(C_ENTER);
+    Until_Wait(Configure);
+    EXPECT_EQ(hb->Cursor_Row(), 22) << "the cursor stays in the field";
+    EXPECT_EQ(hb->Cursor_Col(), 39);
+
+    Toolkit_Init(50, false);
+    Explode.enabled = false;
+    Keep(2);
+    if (blank_by_space)
+      hb->Push_Text(" ");
+    else
+      hb->Push_Key(C_CTRL_Y);
+    hb->Push_Key(C_ENTER);
+    hb->Push_Text("j");
+    hb->Push_Key(C_CTRL_W);
+    Configure();
+    EXPECT_TRUE(Settings.comments_in_orders);
+  }
+}
+
 TEST_F(Config_Dialog, EditWindowSizeIsKeptWithinItsRange) {
   struct Case {
     const char* typed;
