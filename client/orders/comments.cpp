@@ -212,8 +212,9 @@ void Edit_Comment() {
   const bool had = Find_Comment(number);
   std::string text(Trim(entry));
   // The field shows the first 73 characters of a longer comment from the
-  // file: a comment left as it was keeps its end.
-  const bool unchanged = had && text == Trim(std::string_view(stored).substr(0, Comment_Width));
+  // file: such a comment left as it was keeps its end.
+  const bool unchanged = had && stored.size() > static_cast<size_t>(Comment_Width) &&
+                         text == Trim(std::string_view(stored).substr(0, Comment_Width));
   if (L && !unchanged) {
     if (had && !text.empty()) {
       World.Bemerkung.Set(std::to_string(number) + " " + text);

@@ -288,6 +288,9 @@ TEST_F(Comment_Edit, EntryAddsChangesOrDeletesTheComment) {
        },
        {"5 x"}},
       {"nothing entered", {"5 x"}, [](auto& b) { b.Push_Key(platform::C_ENTER); }, {"5 x"}},
+      {"a comment taken as it was is stored trimmed after the number", {"012   alt  ", "5 x"},
+       [](auto& b) { b.Push_Key(platform::C_ENTER); },
+       {"12 alt", "5 x"}},
   };
   for (const Case& c : cases) {
     World.LBemerkung->Clear();
