@@ -24,6 +24,9 @@ const char* const End_Lines[] = {
 void Install_Reset_Guard() {
   auto& g = Reset_Guard;
   if (g.installed) return;
+  // Once per run: the count and the flag of an earlier run are gone.
+  g.counter = 0;
+  g.reset_flag = false;
   g.guarding = !Has_Switch("/Reset");
   g.previous_hook = Input.key_hook;
   Input.key_hook = Reset_Guard_Key;

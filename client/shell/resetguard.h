@@ -27,7 +27,7 @@ struct TReset_Guard {
 extern TReset_Guard Reset_Guard;
 
 // Start-up, after the toolkit: installs the key hook in front of the one in
-// place.  The reset guard is on unless the command line has "/Reset"; the
+// place, with the count of reset requests at 0.  The reset guard is on unless the command line has "/Reset"; the
 // Ctrl-Break check always is.
 void Install_Reset_Guard();
 

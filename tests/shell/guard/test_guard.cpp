@@ -116,6 +116,29 @@ TEST_F(Guard_Test, ResetsCountOverTheWholeRun) {
   EXPECT_EQ(Exit_Code_Of_Next_Key(), 254);
 }
 
+// A new run in the same process (the start-up tests run the client more
+// than once) does not inherit the presses and the end of an earlier one.
+TEST_F(Guard_Test, EveryRunStartsCountingAnew) {
+  Install({});
+  for (int i = 0; i < 4; ++i) {
+    Reset_Key();
+    Next_Key();
+  }
+  Reset_Key();
+  EXPECT_EQ(Exit_Code_Of_Next_Key(), 254);
+  Reset_Guard_Exit();
+  ASSERT_NE(Reset_End_Text(), "");
+
+  Install({});
+  EXPECT_EQ(Reset_End_Text(), "");
+  for (int press = 1; press <= 4; ++press) {
+    Reset_Key();
+    EXPECT_EQ(Next_Key(), (k::Key{0, k::K_CTRL_END, k::Shift_Ctrl})) << press;
+  }
+  EXPECT_EQ(Reset_Guard.counter, 4);
+  EXPECT_FALSE(Reset_Guard.reset_flag);
+}
+
 TEST_F(Guard_Test, CtrlAltDelReachesTheProgramAsCtrlDel) {
   Install({});
   for (int i = 0; i < 6; ++i) {
