@@ -70,8 +70,10 @@ bool Item_Line(THMListe* lines, uint8_t code, std::string& text) {
 }
 
 // An abbreviated item name: the first entry of the table whose upper-cased
-// name begins with the text.
+// name begins with the text.  No text names no item (it would begin every
+// name and so ask for the order lines, "Befehl").
 const TItem* Item_By_Prefix(std::string_view text) {
+  if (text.empty()) return nullptr;
   for (const TItem& it : Item_Table)
     if (Starts_With(Upper_437(it.Name), text)) return &it;
   return nullptr;
