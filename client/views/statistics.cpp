@@ -299,7 +299,7 @@ TIncome Count_Income() {
   for (units->GoTop(); !units->Eof(); units->Skip(1)) {
     const TEinheit& u = World.Einheit;
     const int64_t persons = u.Persons;
-    if (!Is_Phantom(u)) in.persons_to_feed += persons;
+    if (!Is_Phantom(u)) Add_To(in.persons_to_feed, persons);
     // One walk of the lines: the orders in their order, and the talents the
     // orders ask for.
     orders.clear();
@@ -321,14 +321,16 @@ TIncome Count_Income() {
       }
     }
     for (const std::string& o : orders) {
+      // One unit earns at most persons * level * 20 (the level is bounded);
+      // the region's sum stops at the limit.
       if (o.starts_with("ARBEI")) {
-        in.income += persons * 11;
+        Add_To(in.income, persons * 11);
       } else if (o.starts_with("TREIB") && has_tax) {
-        in.income += persons * 50;
+        Add_To(in.income, persons * 50);
         break;
       } else if (o.starts_with("UNTER") && has_show) {
         const int level = Level_Of(show_text, persons);
-        in.income += persons * level * 20;
+        Add_To(in.income, persons * level * 20);
         break;
       }
     }

@@ -3,6 +3,8 @@
 // estimate.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "client/views/map.h"
 #include "client/views/navigation.h"
 #include "client/views/unitlist.h"
@@ -311,6 +313,25 @@ TEST_F(Income, SumsOverTheUnitsAndLeavesForeignUnitsOut) {
   EXPECT_TRUE(On_Screen("Verdienst in dieser Region: $310"));
   EXPECT_TRUE(On_Screen("zu versorgende Personen in dieser Region: 15"));
   EXPECT_TRUE(On_Screen("Weiter mit jeder Taste !"));
+}
+
+// Entertainers of a broken report, each of 2^31 - 1 persons with a
+// saturated day count (level 16920): 13000 of them earn more than 64 bits
+// hold, and the sum stops at the limit instead of wrapping round.
+TEST_F(Income, TheSumStopsAtItsLimit) {
+  Region(1, 1, "Feld");
+  Unit_Spec u;
+  u.persons = 2147483647;
+  u.lines = {{Befehl, "UNTERHALTE"}, {Unterhaltung, "99999999999999999999"}};
+  Unit(u);
+  // the same unit record again and again, all with the one line list
+  for (int i = 1; i < 13000; ++i) World.Region.Own_Units->Appende();
+  Goto_Region(1, 1);
+  const TIncome in = Count_Income();
+  EXPECT_EQ(in.income, std::numeric_limits<int64_t>::max());
+  EXPECT_EQ(in.persons_to_feed, int64_t{13000} * 2147483647);
+  Until_Wait([] { Income_Estimate(); });
+  EXPECT_TRUE(On_Screen("Verdienst in dieser Region: $2147M"));
 }
 
 TEST_F(Income, ARegionWithoutUnitInformationEarnsNothing) {
