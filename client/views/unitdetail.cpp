@@ -41,7 +41,11 @@ uint8_t Fg(int fg) { return Attr(fg, Colors.screen_bg); }
 
 }  // namespace
 
-int64_t Line_Count(std::string_view text) { return Read_Number(text); }
+int64_t Line_Count(std::string_view text) {
+  // The game counts in 32 bits; a broken report's longer numbers are bounded
+  // so that sums and weights of them cannot overflow.
+  return std::clamp<int64_t>(Read_Number(text), INT32_MIN, INT32_MAX);
+}
 
 TUnit_Lines Read_Unit_Lines(THMListe* lines) {
   TUnit_Lines out;

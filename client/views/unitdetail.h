@@ -31,7 +31,8 @@ struct TUnit_Lines {
 
 TUnit_Lines Read_Unit_Lines(THMListe* lines);
 
-// The count of an item or silver line (the lenient number of its text).
+// The count of an item or silver line (the lenient number of its text),
+// bounded to 32 bits.
 int64_t Line_Count(std::string_view text);
 
 // Weight and carrying capacity of a unit of `persons` persons.  Two horses

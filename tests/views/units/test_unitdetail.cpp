@@ -66,6 +66,30 @@ TEST_F(Unit_List_Test, TheLinesOfAUnitGiveItsGoodsWeightAndWeapons) {
   EXPECT_EQ(l.talents.size(), 1u);
 }
 
+TEST_F(Unit_List_Test, AbsurdCountsFromABrokenReportAreBoundedToThirtyTwoBits) {
+  // Counts beyond 64 bits read as saturated numbers; summed or multiplied by
+  // weights they overflowed.
+  const std::string huge = "99999999999999999999";
+  Region(1, 1, "Lager");
+  Unit_Spec s;
+  s.lines = {{Silber, huge}, {Steinquader, huge}, {Pferd, huge}, {Wagen, huge},
+             {Schwerter, huge}, {Speere, huge}, {Reiten, huge}};
+  Unit(s);
+  const TUnit_Lines l = Read_Unit_Lines(World.Einheit.Lines);
+  EXPECT_EQ(l.silver, INT32_MAX);
+  EXPECT_EQ(l.horses, INT32_MAX);
+  EXPECT_EQ(l.goods, 60LL * INT32_MAX + 2LL * INT32_MAX);
+  EXPECT_EQ(Line_Count("-" + huge), INT32_MIN);
+  EXPECT_EQ(Line_Count("1250"), 1250);
+
+  Look_At(1, 1);
+  Open_Waiting(true);
+  EXPECT_EQ(Row_Trim(9, 57, 77), "Silber: $2147483647");
+  EXPECT_EQ(Row_Trim(10, 57, 77), "Pferde: 2147483647");
+  ASSERT_TRUE(Go_Unit(1));
+  EXPECT_EQ(World.Einheit.Weapons, INT32_MAX);
+}
+
 // ------------------------------------------------------------ talents
 
 TEST(Talent_Level, IsTheLargestLevelTheDaysReach) {
