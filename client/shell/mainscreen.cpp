@@ -72,7 +72,7 @@ std::vector<TDispatch_Entry> Build_Table() {
       Ext(k::K_F5, A::Errors),
       Ext(k::K_F7, A::Ship_Highlight),
       Ext(k::K_F8, A::All_Units_Toggle),
-      Ext(k::K_F9, A::Statistics),  // statistics screen: not built yet
+      Ext(k::K_F9, A::Statistics),
       Ext(k::K_F10, A::Addresses),
       Ext(k::K_UP, A::Cursor_Up),
       Ext(k::K_LEFT, A::Cursor_Left),
@@ -81,39 +81,39 @@ std::vector<TDispatch_Entry> Build_Table() {
       // characters
       Chr(k::C_CTRL_B, A::Peasant_View),
       Chr(k::C_CTRL_D, A::Index_Check),
-      Chr(k::C_CTRL_E, A::Client_Commands),  // client commands: not built yet
-      Chr(k::C_CTRL_K, A::Comments),         // comments manager: not built yet
-      Chr(k::C_ENTER, A::Own_Units),         // unit list: not built yet
+      Chr(k::C_CTRL_E, A::Client_Commands),
+      Chr(k::C_CTRL_K, A::Comments),
+      Chr(k::C_ENTER, A::Own_Units),
       Chr('e', A::Own_Units),
       Chr(k::C_CTRL_N, A::Next_Commented),
       Chr(k::C_CTRL_O, A::Make_Ocean, Cond::Status_Not_1),
       Chr(k::C_CTRL_S, A::Save_Orders),
-      Chr(k::C_CTRL_T, A::Income),             // income calculation: not built yet
-      Chr(k::C_CTRL_U, A::Unit_Number_Export),  // unit number export: not built yet
-      Chr(k::C_CTRL_W, A::One_Order_For_All),  // one order for all units: not built yet
+      Chr(k::C_CTRL_T, A::Income),
+      Chr(k::C_CTRL_U, A::Unit_Number_Export),
+      Chr(k::C_CTRL_W, A::One_Order_For_All),
       Chr(k::C_CTRL_Z, A::Peasant_History),
       Chr(k::C_ESC, A::Leave),
-      Chr(k::C_CTRL_MINUS, A::Overview_Map),  // graphical overview: not built yet
+      Chr(k::C_CTRL_MINUS, A::Overview_Map),
       Chr('+', A::Zoom_In, Cond::Zoom_1_2),
       Chr('-', A::Zoom_Out, Cond::Zoom_2_3),
-      Chr('<', A::Party_Region, Cond::Status_1),  // party overview: not built yet
-      Chr('>', A::Party_All, Cond::Status_1),     // party overview: not built yet
-      Chr('A', A::Remove_Auto_Orders),            // automatic orders: not built yet
-      Chr('a', A::Generate_Auto_Orders),          // automatic orders: not built yet
+      Chr('<', A::Party_Region, Cond::Status_1),
+      Chr('>', A::Party_All, Cond::Status_1),
+      Chr('A', A::Remove_Auto_Orders),
+      Chr('a', A::Generate_Auto_Orders),
       Chr('B', A::Castles, Cond::Status_1),
       Chr('b', A::Castles, Cond::Status_1),
       Chr('C', A::Colour_Editor),
       Chr('c', A::Palette_Toggle),
       Chr('D', A::Region_Form_Terrain, Cond::Status_Not_1),
       Chr('d', A::Region_Form, Cond::Status_Not_1),
-      Chr('E', A::Foreign_Units),  // unit list: not built yet
+      Chr('E', A::Foreign_Units),
       Chr('F', A::Find),
       Chr('f', A::Find),
-      Chr('H', A::Trade, Cond::Status_Above_0),  // trade screen: not built yet
+      Chr('H', A::Trade, Cond::Status_Above_0),
       Chr('h', A::Trade, Cond::Status_Above_0),
-      Chr('I', A::Map_Import),  // map import: not built yet (the file name is asked)
+      Chr('I', A::Map_Import),
       Chr('i', A::Map_Import),
-      Chr('K', A::Configuration),  // configuration dialog: not built yet
+      Chr('K', A::Configuration),
       Chr('k', A::Configuration),
       Chr('M', A::Mark_Box),
       Chr('m', A::Mark),
@@ -125,8 +125,8 @@ std::vector<TDispatch_Entry> Build_Table() {
       Chr('r', A::Description, Cond::Status_1),
       Chr('S', A::Next_Ship),
       Chr('s', A::Ships, Cond::Status_1),
-      Chr('X', A::Box_Text_Export),  // map text export: not built yet
-      Chr('x', A::Map_Export),       // map export: not built yet
+      Chr('X', A::Box_Text_Export),
+      Chr('x', A::Map_Export),
       // buttons
       Btn(1, A::Leave),
       Btn(2, A::Help),

@@ -62,9 +62,9 @@ struct TDispatch_Entry {
 // The complete dispatch table of the main screen.
 const std::vector<TDispatch_Entry>& Dispatch_Table();
 
-// The screens and operations that other parts of the client own.  Each is
-// wired to its module by Main_Hooks_Init when that module exists; an empty
-// hook makes its key do nothing.
+// The screens and operations that other parts of the client own, wired to
+// their modules by Main_Hooks_Init; an empty hook makes its key do nothing
+// (tests leave some empty).
 struct TMain_Hooks {
   bool wired = false;  // set by Main_Hooks_Init
   std::function<void()> region_panel;                 // Show_Region_Panel
@@ -77,9 +77,9 @@ struct TMain_Hooks {
   std::function<void()> index_check;                  // Ctrl-D
   std::function<void()> palette_toggle, colour_editor;  // "c", "C"
 
-  // Screens not built yet; their keys do nothing until they are wired.  (The
-  // unit list behind Enter, "e", "E" and the buttons 3 and 4 is reached
-  // through Map_Hooks.show_units, which the map uses as well.)
+  // The other screens of the main loop.  (The unit list behind Enter, "e",
+  // "E" and the buttons 3 and 4 is reached through Map_Hooks.show_units,
+  // which the map uses as well.)
   std::function<void()> trade;                          // "H", button 5
   std::function<void()> statistics;                     // F9, button 14
   std::function<void()> income;                         // Ctrl-T
