@@ -51,6 +51,9 @@ bool Write_File_Atomic(const std::string& cp437_path, const std::string& bytes) 
 
   struct stat old {};
   bool had_old = stat(target.c_str(), &old) == 0;
+  // A file the user made read-only is not replaced behind that protection:
+  // renaming over it would succeed where writing to it is refused.
+  if (had_old && access(target.c_str(), W_OK) != 0) return false;
   mode_t mode = had_old ? static_cast<mode_t>(old.st_mode & 07777) : Default_Mode();
 
   std::string dir = Dir_Of(target);

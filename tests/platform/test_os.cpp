@@ -211,6 +211,15 @@ TEST_F(Os, WriteFileAtomicFailureLeavesTheOldFile) {
     EXPECT_FALSE(Write_File_Atomic((dir / "ro" / "f").string(), "new"));
     EXPECT_EQ(Read(dir / "ro" / "f"), "old");
     fs::permissions(dir / "ro", fs::perms(0755));
+
+    // A read-only file in a writable folder is not replaced either.
+    Write(dir / "locked", "old");
+    fs::permissions(dir / "locked", fs::perms(0444));
+    errno = 0;
+    EXPECT_FALSE(Write_File_Atomic((dir / "locked").string(), "new"));
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_EQ(Read(dir / "locked"), "old");
+    EXPECT_EQ(Mode(dir / "locked"), 0444u);
   }
 }
 
