@@ -262,7 +262,10 @@ int main(int argc, char** argv) {
     } else if (!a.empty() && a[0] != '-') o.file = argv[i];
     else ok = false;
     if (!ok) {
-      std::fprintf(stderr, "usage: gen_report [-w width] [-h height] [-o own] [-f foreign] [-t turn] [-s seed] [file]\n");
+      std::fprintf(stderr,
+                   "usage: gen_report [-w width] [-h height] [-o own_per_region] [-f foreign_per_region]\n"
+                   "                  [-t turn] [-s seed] [file]\n"
+                   "The defaults give 100 x 100 regions with 2 own and 3 foreign units each.\n");
       return 2;
     }
   }
