@@ -131,8 +131,9 @@ TTalent Read_Talent(std::string_view text, int64_t persons) {
 }
 
 std::string Talent_Row(std::string_view name, const TTalent& t) {
-  const std::string days =
-      t.days_per_person < 1000 && t.days_per_person > -100 ? "[" + Right_Num(t.days_per_person, 3) + "]" : Right_Num(t.days_per_person, 5);
+  // Fewer than 4 digits in brackets, more right-aligned in 5.
+  const bool short_days = t.days_per_person < 1000 && t.days_per_person > -1000;
+  const std::string days = short_days ? "[" + Str(t.days_per_person) + "]" : Right_Num(t.days_per_person, 5);
   return Left_In(name, 13) + " " + Right_Num(t.reported, 2) + days;
 }
 

@@ -118,10 +118,23 @@ TEST(Read_Talent, TakesTheDaysAndALevelInBrackets) {
   }
 }
 
-TEST(Talent_Row, FillsTheTwentyOneColumnsOfThePanel) {
-  EXPECT_EQ(Talent_Row("Reiten", Read_Talent("90 [2]", 3)), "Reiten         2[ 30]");
-  EXPECT_EQ(Talent_Row("Armbrustschiessen", Read_Talent("2997", 1)), "Armbrustschie 13 2997");
-  EXPECT_EQ(Talent_Row("Taktik", Read_Talent("999", 1)), "Taktik         7[999]");
+TEST(Talent_Row, FillsTheColumnsOfThePanel) {
+  // Days per person of fewer than 4 digits stand in brackets as they are;
+  // from 4 digits on the number alone, right-aligned in 5.
+  struct Case {
+    const char* name;
+    const char* text;
+    int64_t persons;
+    const char* row;
+  } cases[] = {
+      {"Reiten", "90 [2]", 3, "Reiten         2[30]"},
+      {"Taktik", "5", 1, "Taktik         0[5]"},
+      {"Taktik", "999", 1, "Taktik         7[999]"},
+      {"Taktik", "1000", 1, "Taktik         7 1000"},
+      {"Armbrustschiessen", "2997", 1, "Armbrustschie 13 2997"},
+      {"Bergbau", "12345 [9]", 1, "Bergbau        912345"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Talent_Row(c.name, Read_Talent(c.text, c.persons)), c.row) << c.text;
 }
 
 // ------------------------------------------------------------ the panel
@@ -151,7 +164,7 @@ TEST_F(Unit_List_Test, ThePanelOfAnOwnUnit) {
                                "Gewicht: 43 (403)    \n"
                                "                     \n"
                                "Talente:             \n"
-                               "Reiten         2[ 30]\n"
+                               "Reiten         2[30] \n"
                                "Schwertkampf   0[100]\n"
                                "Taktik         7 1000\n"
                                "                     ";
