@@ -134,7 +134,9 @@ std::string Talent_Row(std::string_view name, const TTalent& t) {
   // Fewer than 4 digits in brackets, more right-aligned in 5.
   const bool short_days = t.days_per_person < 1000 && t.days_per_person > -1000;
   const std::string days = short_days ? "[" + Str(t.days_per_person) + "]" : Right_Num(t.days_per_person, 5);
-  return Left_In(name, 13) + " " + Right_Num(t.reported, 2) + days;
+  // The name gives way to a level wider than 2.
+  const std::string level = Right_Num(t.reported, 2);
+  return Left_In(name, std::max(0, 15 - static_cast<int>(level.size()))) + " " + level + days;
 }
 
 void Draw_Unit_Detail(const TEinheit& u, const TUnit_Lines& l, bool own_party) {

@@ -64,9 +64,10 @@ struct TTalent {
 };
 TTalent Read_Talent(std::string_view text, int64_t persons);
 
-// The row of a talent in the panel, at most 21 characters: the name in 13, a
-// blank, the level in 2 (at offset 14), the days per person in brackets
-// ("[90]"), or from 1000 on the number alone right-aligned in 5.
+// The row of a talent in the panel: the name in 15 minus the width of the
+// level, a blank, the level right-aligned in 2 (ending at offset 15), the
+// days per person in brackets ("[90]"), or from 1000 on the number alone
+// right-aligned in 5.
 std::string Talent_Row(std::string_view name, const TTalent& t);
 
 // The columns of the detail window's interior, and its rows.

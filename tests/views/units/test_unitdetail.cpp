@@ -133,6 +133,9 @@ TEST(Talent_Row, FillsTheColumnsOfThePanel) {
       {"Taktik", "1000", 1, "Taktik         7 1000"},
       {"Armbrustschiessen", "2997", 1, "Armbrustschie 13 2997"},
       {"Bergbau", "12345 [9]", 1, "Bergbau        912345"},
+      // a level of 3 digits (only from the days: a bracket gives at most 99)
+      // takes a column from the name
+      {"Strassenbau", "303000", 2, "Strassenbau  100151500"},
   };
   for (const Case& c : cases) EXPECT_EQ(Talent_Row(c.name, Read_Talent(c.text, c.persons)), c.row) << c.text;
 }
