@@ -323,13 +323,14 @@ void Allot_Silver() {
 // ------------------------------------------------------ the region
 
 void Command_For_All() {
-  TRegion& g = World.Region;
-  THMListe* units = g.Status == Status_Current ? g.Own_Units : nullptr;
-  if (!units || units->Count() == 0) return;
   std::string text(30, ' ');
   if (!Ask_Text("Befehl fuer alle Einheiten:", text)) return;
   text = Trim_Right(text);
   if (text.empty()) return;
+  // Only regions of the current report have unit lists.
+  TRegion& g = World.Region;
+  THMListe* units = g.Status == Status_Current ? g.Own_Units : nullptr;
+  if (!units) return;
   const TEinheit saved = World.Einheit;
   const int32_t saved_rec = units->RecNo();
   for (int32_t i = 1; i <= units->Count(); ++i) {

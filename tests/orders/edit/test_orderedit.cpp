@@ -414,12 +414,33 @@ TEST_F(Order_For_All_Test, AnEmptyAnswerOrEscapeGivesNoOrder) {
   EXPECT_TRUE(Orders_Of(13).empty());
 }
 
-TEST_F(Order_For_All_Test, ARegionWithoutOwnUnitsAsksNothing) {
-  Region(1, 1, "Leer");
-  Run([] { Command_For_All(); });
-  Region(2, 1, "Alt", 2411);
-  Run([] { Command_For_All(); });
-  EXPECT_EQ(Window_Depth(), 0);
+TEST_F(Order_For_All_Test, ARegionWithoutOwnUnitsIsAskedAndGivesNoOrder) {
+  // The question comes whatever the region; only its own units take the order.
+  Two_Units();
+  Region(2, 1, "Leer");
+  Unit_Spec f;
+  f.number = 60;
+  f.party = 7;
+  Unit(f);
+  Region(3, 1, "Alt", 2411);
+  for (int x : {2, 3}) {
+    Toolkit_Init(50, false);
+    ASSERT_GT(Index_Find(static_cast<int16_t>(x), 1), 0);
+    World.LRegion->Go(Index_Find(static_cast<int16_t>(x), 1));
+    Until_Wait([] { Command_For_All(); });
+    EXPECT_TRUE(On_Screen("Befehl fuer alle Einheiten: :")) << x;
+
+    Toolkit_Init(50, false);
+    Keys("LERNE Taktik");
+    Enter();
+    Run([] { Command_For_All(); });
+    EXPECT_EQ(Window_Depth(), 0) << x;
+  }
+  World.LRegion->Go(Index_Find(2, 1));
+  EXPECT_TRUE(Orders_Of(60).empty());
+  World.LRegion->Go(Index_Find(1, 1));
+  EXPECT_EQ(Orders_Of(12), (Lines{"ARBEITE"}));
+  EXPECT_TRUE(Orders_Of(13).empty());
 }
 
 // ------------------------------------------------------------ the orders box
