@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -80,18 +82,18 @@ constexpr int MAXOPTIONS = 6, MAXSKILLS = 23, MAXDIRECTIONS = 4, MAXSHIPS = 5,
 constexpr int I_BOW = 9, FIRST_LUXURY = 12, LAST_LUXURY = 18, LAST_MAKEABLE = 11;
 constexpr int SP_TELEPORT = 23, SP_QUAKE = 27, SP_DEAD = 28, SP_SHADOWKNIGHTS = 29;
 
-extern const char *const keywords[MAXKEYWORDS];
-extern const char *const parameters[MAXPARAMS];
-extern const char *const options[MAXOPTIONS];
-extern const char *const skillnames[MAXSKILLS];
-extern const char *const directions[MAXDIRECTIONS];
-extern const char *const shiptypes[MAXSHIPS];
-extern const char *const itemnames[2][MAXITEMS];
-extern const char *const spellnames[MAXSPELLS];
+extern const std::string_view keywords[MAXKEYWORDS];
+extern const std::string_view parameters[MAXPARAMS];
+extern const std::string_view options[MAXOPTIONS];
+extern const std::string_view skillnames[MAXSKILLS];
+extern const std::string_view directions[MAXDIRECTIONS];
+extern const std::string_view shiptypes[MAXSHIPS];
+extern const std::string_view itemnames[2][MAXITEMS];
+extern const std::string_view spellnames[MAXSPELLS];
 extern const bool iscombatspell[MAXSPELLS];
 
 // Table matching: the first entry that the word abbreviates, or -1.
-int findstr(const char *const *table, std::string_view word, int count);
+int findstr(const std::string_view *table, std::string_view word, int count);
 // The word's number as a 16-bit signed value (low 16 bits), without floor.
 int atoi16(std::string_view word);
 // The same, negative values read as 0.
@@ -100,14 +102,55 @@ inline bool iswhite(int c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// The word buffer: the word last read, at most 511 characters.
+// The current order, at most 1023 characters.  The buffer has room behind
+// them so that the order can be scanned sixteen bytes at a time.
+struct orderbuf {
+  static constexpr std::size_t limit = 1023;
+  char chars[limit + 1 + 32] = {};
+  std::size_t len = 0;
+  std::size_t size() const { return len; }
+  bool empty() const { return len == 0; }
+  const char *data() const { return chars; }
+  std::string_view view() const { return {chars, len}; }
+  operator std::string_view() const { return view(); }
+  void clear() { len = 0; }
+  void assign(std::string_view s) {
+    len = s.size() < limit ? s.size() : limit;
+    if (len) std::memmove(chars, s.data(), len);
+  }
+  friend bool operator==(const orderbuf &a, const orderbuf &b) { return a.view() == b.view(); }
+};
+std::ostream &operator<<(std::ostream &os, const orderbuf &b);
+
+// The word buffer: the word last read, at most 511 characters (and room
+// behind them for copying sixteen bytes at a time).
 struct wordbuf {
-  char chars[512];
+  char chars[512 + 32] = {};
   std::size_t len = 0;
   std::size_t size() const { return len; }
   bool empty() const { return len == 0; }
   std::string_view view() const { return {chars, len}; }
   operator std::string_view() const { return view(); }
+};
+
+// The echo line, at most 1023 characters, with room before it for the
+// indentation and behind it for the line feed, so that it is written in
+// one piece.
+struct echobuf {
+  static constexpr std::size_t limit = 1023;
+  static constexpr std::size_t lead = 12;  // three levels of four blanks
+  char chars[lead + limit + 1];
+  std::size_t len = 0;
+  std::size_t size() const { return len; }
+  bool empty() const { return len == 0; }
+  std::string_view view() const { return {chars + lead, len}; }
+  void clear() { len = 0; }
+  // What does not fit is cut off.
+  void append(std::string_view s) {
+    const std::size_t n = s.size() < limit - len ? s.size() : limit - len;
+    if (n) std::memcpy(chars + lead + len, s.data(), n);
+    len += n;
+  }
 };
 
 // A stored copy of an order line, in memory taken from cmalloc; the copies
@@ -174,9 +217,8 @@ class checker {
   void process_order_file(long &factions, long &units_read);
 
   // --- reading (orders and words) ---
-  std::string order_buf;   // the current order, at most 1023 characters
+  orderbuf order_buf;      // the current order
   bool at_eof = false;     // the input is exhausted
-  bool order_underscore = false;  // order_buf may hold a '_'; words need translating
   bool line_shortcut = true;      // take plain lines whole (off: byte by byte, for tests)
   std::size_t cursor = 0;  // word cursor in order_buf
   wordbuf word;            // the word last read
@@ -203,17 +245,14 @@ class checker {
   bool isparam(std::string_view w, int p);
 
   // --- echo ---
-  std::string checked_buf;
+  echobuf checked_buf;
   int indent = 0;
   // The echo line only matters when it is written: without -e nothing is built.
   void scat(std::string_view s) {
-    if (echo_it) append_echo(s);
-  }
-  void scat(const char *s) {
-    if (echo_it) append_echo(s);
+    if (echo_it) checked_buf.append(s);
   }
   void space() {
-    if (echo_it) append_echo(" ");
+    if (echo_it) checked_buf.append(" ");
   }
   void icat(long n) {
     if (echo_it) append_echo_number(n);
@@ -221,10 +260,6 @@ class checker {
   void qcat(std::string_view s) {  // a blank and the text in quotation marks
     if (echo_it) append_quoted(s);
   }
-  void qcat(const char *s) {
-    if (echo_it) append_quoted(s);
-  }
-  void append_echo(std::string_view s);
   void append_echo_number(long n);
   void append_quoted(std::string_view s);
   void porder();
@@ -239,7 +274,7 @@ class checker {
   void amessage(std::string_view message);
   void anerror(std::string_view message);
   void awarning(std::string_view message);
-  static void limit_string(std::string &text);
+  static void limit_string(orderbuf &text);
   char *cmalloc(std::size_t size);
   void usage(outstream &to, const std::string &program);
 

@@ -40,8 +40,6 @@ checker::checker() {
   err.fd = 2;
   out.other = &err;
   err.other = &out;
-  order_buf.reserve(1024);
-  checked_buf.reserve(1024);
   message_buf.reserve(1024);
 }
 

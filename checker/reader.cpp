@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "checker/bytes16.h"
 #include "checker/orakel.h"
 
 namespace orakel {
@@ -14,7 +15,6 @@ namespace {
 constexpr std::size_t BLOCK = 1 << 16;
 constexpr std::size_t MAXORDER = 1023;
 constexpr std::size_t MAXWORD = 511;
-constexpr std::size_t MAXECHO = 1023;
 constexpr std::size_t WRAPWIDTH = 68;
 }  // namespace
 
@@ -75,52 +75,49 @@ constexpr byte_classes classes;
 
 namespace {
 
+constexpr std::size_t NOT_PLAIN = static_cast<std::size_t>(-1);
+
+// Sixteen bytes of the line that begins at s, from its i-th byte on (i <
+// avail).  Bytes beyond the avail ones read as control bytes, which no
+// shortcut below accepts.
+inline bytes16 line_bytes(const unsigned char *s, std::size_t i, std::size_t avail) {
+  if (avail - i >= 16) return bytes16(s + i);
+  unsigned char rest[16];
+  std::memset(rest, 1, sizeof rest);
+  std::memcpy(rest, s + i, avail - i);
+  return bytes16(rest);
+}
+
 // Looks at the line that begins at s (the block ends at e) for the common
 // case of an order that stands as it is written: no control bytes (tabs,
 // carriage returns, Ctrl-Z), no quotation marks, no row of blanks and no
 // leading blank, up to its line feed or to a comment.  Returns the length
 // of that order and sets `end` to its terminator (the line feed or the ';'),
-// or returns npos when the line needs to be read byte by byte.  Eight bytes
-// are tested at a time; a doubtful case answers npos.
-constexpr std::size_t NOT_PLAIN = static_cast<std::size_t>(-1);
-
-std::size_t plainline(const unsigned char *s, const unsigned char *e, const unsigned char *&end) {
-  if constexpr (std::endian::native != std::endian::little) return NOT_PLAIN;
-  if (s < e && s[0] == ' ') return NOT_PLAIN;
-  constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
-  auto zeros = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
-  std::uint64_t blank_before = 0;
-  const std::size_t limit = static_cast<std::size_t>(e - s) < MAXORDER + 1 ? static_cast<std::size_t>(e - s)
-                                                                           : MAXORDER + 1;
-  std::size_t i = 0;
-  for (; i + 8 <= limit; i += 8) {
-    std::uint64_t x;
-    std::memcpy(&x, s + i, 8);
-    const std::uint64_t blanks = zeros(x ^ (ones * ' '));
-    const std::uint64_t bad = ((x - ones * 0x20) & ~x & highs) | zeros(x ^ (ones * '"')) |
-                              (blanks & (blanks << 8)) | (blank_before & blanks);
-    const std::uint64_t stop = zeros(x ^ (ones * '\n')) | zeros(x ^ (ones * ';'));
+// or returns npos when the line needs to be read byte by byte.  The bytes
+// are copied to `out` (room for the longest order and sixteen more) as they
+// are looked at, sixteen at a time.
+std::size_t plainline(const unsigned char *s, const unsigned char *e, char *out,
+                      const unsigned char *&end) {
+  const std::size_t avail = static_cast<std::size_t>(e - s);
+  if (avail == 0 || s[0] == ' ') return NOT_PLAIN;
+  unsigned blank_before = 0;  // the previous sixteen ended with a blank
+  for (std::size_t i = 0; i < avail && i <= MAXORDER; i += 16) {
+    const bytes16 x = line_bytes(s, i, avail);
+    x.store(out + i);
+    const unsigned blanks = x.eq(' ');
+    const unsigned stop = x.eq('\n') | x.eq(';');
+    const unsigned bad =
+        x.below(0x20) | x.eq('"') | (blanks & (((blanks << 1) | blank_before) & 0xFFFFu));
     if (stop) {
-      const int k = std::countr_zero(stop) / 8;  // the first terminator
-      const std::uint64_t before = k ? (~0ull >> (64 - 8 * k)) : 0;
-      if (bad & before) return NOT_PLAIN;
-      const unsigned char t = s[i + k];
-      if (t != '\n' && t != ';') return NOT_PLAIN;  // a false alarm
-      end = s + i + k;
-      return i + k;
+      const unsigned k = static_cast<unsigned>(std::countr_zero(stop));
+      if (bad & bits_below(k)) return NOT_PLAIN;
+      const std::size_t len = i + k;
+      if (len > MAXORDER) return NOT_PLAIN;
+      end = s + len;
+      return len;
     }
     if (bad) return NOT_PLAIN;
-    blank_before = (blanks >> 56) & 0x80;  // the last byte's flag, moved to the first's
-  }
-  bool white = blank_before != 0;
-  for (; i < limit; ++i) {
-    const unsigned char c = s[i];
-    if (c == '\n' || c == ';') {
-      end = s + i;
-      return i;
-    }
-    if (c < 0x20 || c == '"' || (c == ' ' && white)) return NOT_PLAIN;
-    white = c == ' ';
+    blank_before = blanks >> 15;
   }
   return NOT_PLAIN;  // no terminator in the block, or longer than an order
 }
@@ -128,62 +125,46 @@ std::size_t plainline(const unsigned char *s, const unsigned char *e, const unsi
 // The same for a line with quotation marks that all close on the line: the
 // order is the line without them, blanks inside them written as '_'.  A
 // blank right after an opening mark or after a blank, an empty quotation,
-// control bytes or an order longer than its limit answer npos.  The order
-// is written to `out`.  Runs of eight bytes without a mark, a comment or a
-// control byte are taken at once.
+// control bytes or an order that reaches its limit answer npos.  The order
+// is written to `out` (room for the longest order and sixteen more).  The
+// bytes up to the next one that needs a look of its own are taken at once.
 std::size_t quotedline(const unsigned char *s, const unsigned char *e, char *out,
                        const unsigned char *&end) {
-  constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull,
-                          lows = 0x7F7F7F7F7F7F7F7Full;
-  std::size_t o = 0;
+  const std::size_t avail = static_cast<std::size_t>(e - s);
+  std::size_t o = 0, i = 0;
   bool quote = false;
-  bool opened = false;  // inside a quotation that has kept nothing yet
-  unsigned char prev = '\n';
-  const unsigned char *p = s;
-  while (p < e) {
-    if (e - p >= 8 && MAXORDER - o > 8 && std::endian::native == std::endian::little) {
-      std::uint64_t x;
-      std::memcpy(&x, p, 8);
-      const std::uint64_t v = x ^ (ones * ' ');
-      const std::uint64_t blanks = ~(((v & lows) + lows) | v | lows);  // exactly the blanks
-      const std::uint64_t control = (x - ones * 0x20) & ~x & highs;
-      const std::uint64_t q = x ^ (ones * '"'), semi = x ^ (ones * ';');
-      const std::uint64_t marks = ((q - ones) & ~q & highs) | (quote ? 0 : ((semi - ones) & ~semi & highs));
-      const bool blank_first = (blanks & 0x80) != 0;
-      if (!(control | marks | (blanks & (blanks << 8))) &&
-          !(blank_first && (prev == ' ' || prev == '\n' || opened))) {
-        const std::uint64_t y = quote ? x ^ ((blanks >> 7) * (0x20 ^ '_')) : x;
-        std::memcpy(out + o, &y, 8);
-        o += 8;
-        p += 8;
-        prev = static_cast<unsigned char>(x >> 56);
-        opened = false;
-        continue;
-      }
+  bool opened = false;       // inside a quotation that has kept nothing yet
+  bool blank_before = true;  // the line's start counts as white space
+  while (i < avail) {
+    const bytes16 x = line_bytes(s, i, avail);
+    const unsigned blanks = x.eq(' ');
+    // Bytes that need a look: control bytes, quotation marks, a comment, a
+    // blank after a blank (or at the start, or right after an opening mark).
+    const unsigned special = x.below(0x20) | x.eq('"') | (quote ? 0u : x.eq(';')) |
+                             (blanks & ((blanks << 1) & 0xFFFFu)) |
+                             (blank_before || opened ? (blanks & 1u) : 0u);
+    const unsigned k = special ? static_cast<unsigned>(std::countr_zero(special)) : 16u;
+    if (k > 0) {
+      (quote ? x.blanks_as('_') : x).store(out + o);
+      o += k;
+      i += k;
+      if (o >= MAXORDER) return NOT_PLAIN;
+      blank_before = (blanks >> (k - 1)) & 1u;
+      opened = false;
+      if (k == 16) continue;
     }
-    const unsigned char c = *p++;
+    if (i >= avail) return NOT_PLAIN;
+    const unsigned char c = s[i++];
     if (c == '\n' || (c == ';' && !quote)) {
       if (quote) return NOT_PLAIN;
-      end = p - 1;
+      end = s + i - 1;
       return o;
     }
-    if (c < 0x20) return NOT_PLAIN;
-    if (c == '"') {
-      if (quote && opened) return NOT_PLAIN;
-      quote = !quote;
-      opened = quote;
-      prev = c;
-      continue;
-    }
-    if (c == ' ') {
-      if (prev == ' ' || prev == '\n' || opened) return NOT_PLAIN;
-      out[o++] = quote ? '_' : ' ';
-    } else {
-      out[o++] = static_cast<char>(c);
-    }
-    opened = false;
-    prev = c;
-    if (o >= MAXORDER) return NOT_PLAIN;
+    if (c != '"') return NOT_PLAIN;  // a control byte, or a blank that is dropped
+    if (quote && opened) return NOT_PLAIN;
+    quote = !quote;
+    opened = quote;
+    blank_before = false;
   }
   return NOT_PLAIN;
 }
@@ -197,7 +178,7 @@ bool checker::get_order() {
   referenced_unit = NO_UNIT;
   order_buf.clear();
   if (at_eof) return false;
-  char buf[MAXORDER];
+  char *const buf = order_buf.chars;
   std::size_t len = 0;
   std::size_t kept = 0;  // characters kept since the start or the last opening quote
   bool quote = false;
@@ -205,12 +186,8 @@ bool checker::get_order() {
   const unsigned char *p = in.pos, *e = in.end;
   // Most lines are orders as they stand, or but for their quotation marks.
   const unsigned char *end = nullptr;
-  const char *line = reinterpret_cast<const char *>(p);
-  std::size_t n = line_shortcut ? plainline(p, e, end) : NOT_PLAIN;
-  if (n == NOT_PLAIN && line_shortcut) {
-    n = quotedline(p, e, buf, end);
-    line = buf;
-  }
+  std::size_t n = line_shortcut ? plainline(p, e, buf, end) : NOT_PLAIN;
+  if (n == NOT_PLAIN && line_shortcut) n = quotedline(p, e, buf, end);
   if (n != NOT_PLAIN) {
     const unsigned char *next = nullptr;  // after the line feed
     if (*end == '\n') {
@@ -221,10 +198,8 @@ bool checker::get_order() {
         next = static_cast<const unsigned char *>(lf) + 1;
     }
     if (next) {
-      std::size_t taken = n;
-      if (taken > 0 && line[taken - 1] == '_') --taken;
-      order_buf.assign(line, taken);
-      order_underscore = taken > 0 && std::memchr(line, '_', taken) != nullptr;
+      if (n > 0 && buf[n - 1] == '_') --n;
+      order_buf.len = n;
       in.pos = next;
       ++line_no;
       return true;
@@ -342,8 +317,7 @@ bool checker::get_order() {
 done:
   in.pos = p;
   if (len > 0 && buf[len - 1] == '_') --len;
-  order_buf.assign(buf, len);
-  order_underscore = std::memchr(buf, '_', len) != nullptr;
+  order_buf.len = len;
   return true;
 }
 
@@ -353,37 +327,40 @@ std::string_view checker::igetstr(std::size_t start) {
 }
 
 std::string_view checker::getstr() {
-  const std::size_t n = order_buf.size();
-  const char *s = order_buf.data();
+  const std::size_t n = order_buf.len;
+  const char *s = order_buf.chars;
   // A message may have shortened the order behind the cursor: its rest is gone.
   if (cursor > n) cursor = n;
-  while (cursor < n && s[cursor] == ' ') ++cursor;
-  const std::size_t start = cursor;
+  std::size_t start = cursor;
+  while (start < n && s[start] == ' ') ++start;
   const std::size_t limit = n - start > MAXWORD ? MAXWORD : n - start;
-  // Most words are short: look at their first bytes here, the rest with memchr.
+  // Sixteen bytes at a time are copied and looked at for the blank that ends
+  // the word and for underscores; the buffers have room for the overshoot.
   std::size_t length = 0;
-  const std::size_t quick = limit < 16 ? limit : 16;
-  bool underscore = false;
-  bool copied = true;  // the first bytes are copied while they are looked at
-  for (char c; length < quick && (c = s[start + length]) != ' '; ++length) {
-    underscore |= c == '_';
-    word.chars[length] = c;
+  unsigned underscores = 0;
+  while (length < limit) {
+    const bytes16 x(s + start + length);
+    x.store(word.chars + length);
+    const std::size_t room = limit - length;
+    unsigned stop = x.eq(' ');
+    if (room < 16) stop |= 1u << room;
+    if (stop) {
+      const unsigned k = static_cast<unsigned>(std::countr_zero(stop));
+      underscores |= x.eq('_') & bits_below(k);
+      length += k;
+      break;
+    }
+    underscores |= x.eq('_');
+    length += 16;
   }
-  if (length == 16 && length < limit) {
-    const void *blank = std::memchr(s + start + length, ' ', limit - length);
-    length = blank ? static_cast<std::size_t>(static_cast<const char *>(blank) - (s + start)) : limit;
-    underscore = order_underscore && std::memchr(s + start, '_', length);
-    copied = false;
-  }
-  if (!underscore) {  // the word as it stands
-    if (!copied) std::memcpy(word.chars, s + start, length);
+  cursor = start;
+  if (!underscores) {  // the word as it stands
     word.len = length;
     cursor = start + length;
     return word.view();
   }
   if (!std::memchr(s + start, '\\', length)) {
     // Without a backslash every '_' is a blank, one for one.
-    std::memcpy(word.chars, s + start, length);
     word.len = length;
     cursor = start + length;
     for (std::size_t j = 0; j < length; ++j) {
@@ -412,12 +389,6 @@ std::string_view checker::getstr() {
 
 int checker::geti() { return atoip(getstr()); }
 
-void checker::append_echo(std::string_view s) {
-  // The echo line is a buffer of its own size; what does not fit is cut off.
-  std::size_t room = MAXECHO - checked_buf.size();
-  checked_buf.append(s.substr(0, room));
-}
-
 void checker::append_echo_number(long n) {
   char digits[24];
   char *p = digits + sizeof digits;
@@ -429,20 +400,24 @@ void checker::append_echo_number(long n) {
   } while (v);
   if (negative) *--p = '-';
   *--p = ' ';
-  append_echo(std::string_view(p, static_cast<std::size_t>(digits + sizeof digits - p)));
+  checked_buf.append(std::string_view(p, static_cast<std::size_t>(digits + sizeof digits - p)));
 }
 
 void checker::append_quoted(std::string_view s) {
-  append_echo(" \"");
-  append_echo(s);
-  append_echo("\"");
+  checked_buf.append(" \"");
+  checked_buf.append(s);
+  checked_buf.append("\"");
 }
 
 void checker::porder() {
   if (echo_it) {
-    for (int i = 0; i < indent; ++i) out.put("    ");
-    out.put(checked_buf);
-    out.put('\n');
+    // The indentation goes in front of the line and the line feed behind it,
+    // so that the line is written in one piece.
+    const std::size_t blanks = 4 * static_cast<std::size_t>(indent);
+    char *const line = checked_buf.chars + echobuf::lead - blanks;
+    std::memset(line, ' ', blanks);
+    checked_buf.chars[echobuf::lead + checked_buf.len] = '\n';
+    out.put(std::string_view(line, blanks + checked_buf.len + 1));
   }
   checked_buf.clear();
 }

@@ -2,7 +2,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <new>
+#include <ostream>
 
 #include "checker/orakel.h"
 
@@ -33,12 +35,14 @@ void outstream::flush() {
   buf.clear();
 }
 
-void checker::limit_string(std::string &text) {
-  if (text.size() > LIMIT) {
-    text.resize(LIMIT);
-    text += "...";
+void checker::limit_string(orderbuf &text) {
+  if (text.len > LIMIT) {
+    std::memcpy(text.chars + LIMIT, "...", 3);
+    text.len = LIMIT + 3;
   }
 }
+
+std::ostream &operator<<(std::ostream &os, const orderbuf &b) { return os << b.view(); }
 
 void checker::error(std::string_view message, long line, std::string_view text) {
   ++error_count;

@@ -1,12 +1,14 @@
 // The game's vocabulary and the matching of words against it.
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "checker/orakel.h"
 
 namespace orakel {
 
-const char *const keywords[MAXKEYWORDS] = {
+const std::string_view keywords[MAXKEYWORDS] = {
     "ADRESSE",     "ARBEITEN", "ATTACKIERE", "BENENNE",   "BEKLAUE",     "BELAGERE",
     "BESCHREIBE",  "BETRETE",  "BEWACHE",    "BOTSCHAFT", "ENDE",        "FINDE",
     "FOLGE",       "FORSCHEN", "GIB",        "HELFE",     "KAEMPFE",     "KAMPFZAUBER",
@@ -16,17 +18,17 @@ const char *const keywords[MAXKEYWORDS] = {
     "ZERSTOEREN",
 };
 
-const char *const parameters[MAXPARAMS] = {
+const std::string_view parameters[MAXPARAMS] = {
     "ALLES",  "BAUERN", "BEUTE",    "BURG",   "EINHEIT", "HINTEN",
     "KOMMANDO", "NICHT", "NAECHSTER", "PARTEI", "PERSONEN", "REGION",
     "SCHIFF", "SILBER", "STRASSEN", "TEMP",   "UND",     "ZAUBERBUCH",
 };
 
-const char *const options[MAXOPTIONS] = {
+const std::string_view options[MAXOPTIONS] = {
     "AUSWERTUNG", "COMPUTER", "ZEITUNG", "KOMMENTAR", "STATISTIK", "ZIPPED",
 };
 
-const char *const skillnames[MAXSKILLS] = {
+const std::string_view skillnames[MAXSKILLS] = {
     "Armbrustschiessen", "Bogenschiessen", "Katapultbedienung", "Schwertkampf",
     "Speerkampf",        "Reiten",         "Taktik",            "Bergbau",
     "Burgenbau",         "Handeln",        "Holzfaellen",       "Magie",
@@ -35,12 +37,12 @@ const char *const skillnames[MAXSKILLS] = {
     "Waffenbau",         "Wagenbau",       "Wahrnehmung",
 };
 
-const char *const directions[MAXDIRECTIONS] = {"Norden", "Sueden", "Osten", "Westen"};
+const std::string_view directions[MAXDIRECTIONS] = {"Norden", "Sueden", "Osten", "Westen"};
 
-const char *const shiptypes[MAXSHIPS] = {"Boot", "Langboot", "Drachenschiff", "Karavelle",
-                                         "Trireme"};
+const std::string_view shiptypes[MAXSHIPS] = {"Boot", "Langboot", "Drachenschiff", "Karavelle",
+                                              "Trireme"};
 
-const char *const itemnames[2][MAXITEMS] = {
+const std::string_view itemnames[2][MAXITEMS] = {
     {
         "Eisenbarren", "Holzstamm", "Steinquader", "Pferd", "Wagen", "Katapult", "Schwert",
         "Speer", "Armbrust", "Bogen", "Kettenhemd", "Plattenpanzer", "Balsamtopf",
@@ -60,7 +62,7 @@ const char *const itemnames[2][MAXITEMS] = {
     },
 };
 
-const char *const spellnames[MAXSPELLS] = {
+const std::string_view spellnames[MAXSPELLS] = {
     "Schwarzer Wind",
     "Panik",
     "Rosthauch",
@@ -111,17 +113,6 @@ constexpr unsigned char asciilower(unsigned char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
 }
 
-// True when the word is a beginning of the entry.
-inline bool abbreviates(std::string_view word, const char *entry) {
-  std::size_t i = 0;
-  for (; i < word.size(); ++i) {
-    unsigned char e = static_cast<unsigned char>(entry[i]);
-    if (e == 0) return false;
-    if (asciilower(static_cast<unsigned char>(word[i])) != asciilower(e)) return false;
-  }
-  return true;
-}
-
 // True when word and entry agree over the length of the shorter of the two.
 inline bool agrees(std::string_view word, std::string_view entry) {
   std::size_t n = word.size() < entry.size() ? word.size() : entry.size();
@@ -132,36 +123,83 @@ inline bool agrees(std::string_view word, std::string_view entry) {
   return true;
 }
 
-}  // namespace
+// Eight bytes with the ASCII capitals made small, all at once.
+constexpr std::uint64_t lower8(std::uint64_t x) {
+  constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+  const std::uint64_t low7 = x & ~highs;
+  const std::uint64_t from_a = low7 + ones * (0x80 - 'A');      // high bit: at least 'A'
+  const std::uint64_t past_z = low7 + ones * (0x80 - 'Z' - 1);  // high bit: beyond 'Z'
+  const std::uint64_t upper = from_a & ~past_z & ~x & highs;    // bytes of 128 and more stay
+  return x | (upper >> 2);
+}
 
-namespace {
+inline std::uint64_t load8(const unsigned char *p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+inline std::uint32_t load4(const unsigned char *p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
 
-// The entries of a table in lower case, grouped by their first letter, each
-// group in table order, so that a lookup only compares the entries that can
-// match.
+// The first sixteen bytes of a word of n bytes (1 <= n <= 16), little-endian
+// in two halves, zero behind the word.  Only the word's own bytes are read.
+inline void word16(const unsigned char *w, std::size_t n, std::uint64_t &lo, std::uint64_t &hi) {
+  if (n >= 8) {
+    lo = load8(w);
+    hi = n > 8 ? load8(w + n - 8) >> (8 * (16 - n)) : 0;
+  } else if (n >= 4) {
+    // Two loads of four that overlap where n < 8; the shared bytes agree.
+    lo = load4(w) | (static_cast<std::uint64_t>(load4(w + n - 4)) << (8 * (n - 4)));
+    hi = 0;
+  } else {
+    lo = w[0] | (static_cast<std::uint64_t>(w[n / 2]) << (8 * (n / 2))) |
+         (static_cast<std::uint64_t>(w[n - 1]) << (8 * (n - 1)));
+    hi = 0;
+  }
+}
+
+inline std::size_t hash16(std::uint64_t lo, std::uint64_t hi, std::size_t n) {
+  const std::uint64_t h = (lo ^ (hi * 0xC2B2AE3D27D4EB4Full) ^ n) * 0x9E3779B97F4A7C15ull;
+  return static_cast<std::size_t>(h >> 32);
+}
+
+// A table's entries with every abbreviation of up to sixteen letters in a
+// hash table, each giving the earliest entry it begins; longer words are
+// compared with the entries of their first letter, in table order.
 constexpr std::size_t MAXENTRY = 48;
+constexpr std::size_t SHORT = 16;
 
 struct table_index {
-  const char *const *table = nullptr;
+  struct slot {
+    std::uint64_t lo = 0, hi = 0;  // the abbreviation in lower case, zero behind it
+    unsigned char n = 0;           // its length; 0: empty slot
+    unsigned char entry = 0;
+  };
+
+  const std::string_view *table = nullptr;
   int count = 0;
   std::size_t longest = 0;
   char lower[64][MAXENTRY] = {};
-  std::uint64_t head[64] = {};  // the first eight lower-case bytes, one per byte lane
   unsigned char length[64] = {};
   unsigned char order[64] = {};
   unsigned char first[257] = {};  // order[first[c] .. first[c + 1]) begin with c
+  std::vector<slot> slots;
+  std::size_t mask = 0;
 
-  void build(const char *const *t, int n) {
+  void build(const std::string_view *t, int n) {
     table = t;
     count = n;
+    std::size_t abbreviations = 0;
     for (int i = 0; i < n; ++i) {
-      std::size_t len = std::char_traits<char>::length(t[i]);
+      const std::size_t len = t[i].size();
       for (std::size_t j = 0; j < len; ++j)
         lower[i][j] = static_cast<char>(asciilower(static_cast<unsigned char>(t[i][j])));
       length[i] = static_cast<unsigned char>(len);
-      for (std::size_t j = 0; j < len && j < 8; ++j)
-        head[i] |= static_cast<std::uint64_t>(static_cast<unsigned char>(lower[i][j])) << (8 * j);
       if (len > longest) longest = len;
+      abbreviations += len < SHORT ? len : SHORT;
     }
     int at = 0;
     for (int c = 0; c < 256; ++c) {
@@ -170,6 +208,20 @@ struct table_index {
         if (static_cast<unsigned char>(lower[i][0]) == c) order[at++] = static_cast<unsigned char>(i);
     }
     first[256] = static_cast<unsigned char>(at);
+    std::size_t size = 16;
+    while (size < 4 * abbreviations) size *= 2;
+    slots.assign(size, slot{});
+    mask = size - 1;
+    // In table order, so that an abbreviation keeps the earliest entry.
+    for (int i = 0; i < n; ++i)
+      for (std::size_t m = 1; m <= length[i] && m <= SHORT; ++m) {
+        std::uint64_t lo, hi;
+        word16(reinterpret_cast<const unsigned char *>(lower[i]), m, lo, hi);
+        std::size_t k = hash16(lo, hi, m) & mask;
+        while (slots[k].n && !(slots[k].n == m && slots[k].lo == lo && slots[k].hi == hi))
+          k = (k + 1) & mask;
+        if (!slots[k].n) slots[k] = slot{lo, hi, static_cast<unsigned char>(m), static_cast<unsigned char>(i)};
+      }
   }
 };
 
@@ -193,31 +245,28 @@ struct table_indices {
 
 const table_indices indices;
 
-struct lower_table {
-  unsigned char of[256];
-  constexpr lower_table() : of() {
-    for (int c = 0; c < 256; ++c) of[c] = asciilower(static_cast<unsigned char>(c));
-  }
-};
-constexpr lower_table lowered;
-
 int lookup(const table_index &t, std::string_view word) {
   const std::size_t n = word.size();
   if (n == 0 || n > t.longest) return -1;
   const unsigned char *w = reinterpret_cast<const unsigned char *>(word.data());
-  const unsigned char c = lowered.of[w[0]];
-  if (t.first[c] == t.first[c + 1]) return -1;
-  // The word's first eight bytes in lower case, compared with each entry's at once.
-  const std::size_t m = n < 8 ? n : 8;
-  std::uint64_t w8 = 0;
-  for (std::size_t j = 0; j < m; ++j) w8 |= static_cast<std::uint64_t>(lowered.of[w[j]]) << (8 * j);
-  const std::uint64_t mask = m == 8 ? ~0ull : (1ull << (8 * m)) - 1;
+  if (n <= SHORT) {
+    std::uint64_t lo, hi;
+    word16(w, n, lo, hi);
+    lo = lower8(lo);
+    hi = lower8(hi);
+    for (std::size_t k = hash16(lo, hi, n) & t.mask;; k = (k + 1) & t.mask) {
+      const table_index::slot &s = t.slots[k];
+      if (!s.n) return -1;
+      if (s.n == n && s.lo == lo && s.hi == hi) return s.entry;
+    }
+  }
+  const unsigned char c = asciilower(w[0]);
   for (int k = t.first[c]; k < t.first[c + 1]; ++k) {
     const int i = t.order[k];
-    if (n > t.length[i] || (t.head[i] & mask) != w8) continue;
+    if (n > t.length[i]) continue;
     const char *e = t.lower[i];
-    std::size_t j = 8;
-    while (j < n && lowered.of[w[j]] == static_cast<unsigned char>(e[j])) ++j;
+    std::size_t j = 0;
+    while (j < n && asciilower(w[j]) == static_cast<unsigned char>(e[j])) ++j;
     if (j >= n) return i;
   }
   return -1;
@@ -225,12 +274,12 @@ int lookup(const table_index &t, std::string_view word) {
 
 }  // namespace
 
-int findstr(const char *const *table, std::string_view word, int count) {
+int findstr(const std::string_view *table, std::string_view word, int count) {
   for (const auto &t : indices.of)
     if (t.table == table && t.count == count) return lookup(t, word);
   if (word.empty()) return -1;
   for (int i = 0; i < count; ++i)
-    if (abbreviates(word, table[i])) return i;
+    if (word.size() <= table[i].size() && agrees(word, table[i])) return i;
   return -1;
 }
 
