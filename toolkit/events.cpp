@@ -77,6 +77,7 @@ void PushMouse() {
     return;
   }
   Input.current = TMouse_Frame{};
+  Input.current.id = ++Input.next_frame_id;
   if (Mouse_Usable()) Hide_Mouse();
 }
 
@@ -125,6 +126,20 @@ void Mouse_Change(const platform::Mouse_State& m) {
   if (released & platform::Button_Right) mask |= Mask_Right_Up;
   if (released & platform::Button_Middle) mask |= Mask_Middle_Up;
   auto& cur = Input.current;
+  // A release whose press went to a frame that has gone since (the press
+  // closed a list or a box) is dropped.
+  const uint8_t buttons[3] = {platform::Button_Left, platform::Button_Right, platform::Button_Middle};
+  const uint8_t up_bits[3] = {Mask_Left_Up, Mask_Right_Up, Mask_Middle_Up};
+  const uint8_t pressed = held & static_cast<uint8_t>(~prev);
+  bool dropped = false;
+  for (int b = 0; b < 3; ++b) {
+    if (pressed & buttons[b]) Input.press_frame[b] = cur.id;
+    if ((released & buttons[b]) && Input.press_frame[b] != cur.id) {
+      mask = static_cast<uint8_t>(mask & ~up_bits[b]);
+      dropped = true;
+    }
+  }
+  if (dropped && pressed == 0 && (mask & (Mask_Left_Up | Mask_Right_Up | Mask_Middle_Up)) == 0) return;
   if (!cur.active || mask == 0) return;
   int x = m.col - (Scr.win_x1 - 1);
   int y = m.row - (Scr.win_y1 - 1);

@@ -58,6 +58,7 @@ struct TMouse_Frame {
   std::vector<TMouse_Area> areas;  // oldest first; hits search from the back
   bool active = false;             // the handler is installed for this list
   int col = 1, row = 1;            // mouse position at the push
+  uint32_t id = 0;                 // tells the frames apart (0: the base list)
 };
 
 struct TInput {
@@ -71,6 +72,11 @@ struct TInput {
   std::vector<TMouse_Frame> stack;
   int activate_col = 1, activate_row = 1;  // cursor position saved by ActivateAreas
   uint8_t prev_buttons = 0;
+  // The frame that saw each button (left, right, middle) go down: a release
+  // belongs to that frame only, so the click that closes a screen does not
+  // also act on the screen below it.
+  uint32_t press_frame[3] = {0, 0, 0};
+  uint32_t next_frame_id = 0;
   bool cursor_shown = false;
 
   // Keys and area hits waiting to be read, in the order they came.

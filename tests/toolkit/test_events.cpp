@@ -204,6 +204,44 @@ TEST_F(Events_Test, TheMouseStackGivesBackTheAreasBelow) {
   EXPECT_EQ(Exit_Code([] { PopMouse(); }), 218);
 }
 
+TEST_F(Events_Test, AReleaseBelongsToTheFrameThatSawItsPress) {
+  // The screen below takes presses and releases (like the map's cells).
+  AddArea(1, 1, 80, 50, 5, Mask_Left_Down | Mask_Left_Up | Mask_Right_Up);
+  ActivateAreas();
+  // A list over it closes on a right press; the release comes after the
+  // list has gone and must not reach the screen below.
+  PushMouse();
+  AddArea(1, 1, 80, 50, 1, Mask_Any_Press);
+  ActivateAreas();
+  hb->Push_Mouse(9, 9, Button_Right);
+  TEvent press = Next();
+  EXPECT_EQ(press.code, 1);
+  PopMouse();
+  hb->Push_Mouse(9, 9, 0);
+  hb->Push_Key('k');
+  EXPECT_EQ(Next().kind, Event_Key);
+  // Left held on the screen below while the right button that closed a list
+  // goes up: no event at all (not a second left press).
+  hb->Push_Mouse(9, 9, Button_Left);
+  EXPECT_EQ(Next().mask, Mask_Left_Down);
+  PushMouse();
+  AddArea(1, 1, 80, 50, 1, Mask_Any_Press);
+  ActivateAreas();
+  hb->Push_Mouse(9, 9, Button_Left | Button_Right);
+  EXPECT_EQ(Next().code, 1);
+  PopMouse();
+  hb->Push_Mouse(9, 9, Button_Left);
+  hb->Push_Mouse(9, 9, 0);  // the left press was seen here: its release counts
+  TEvent release = Next();
+  EXPECT_EQ(release.code, 5);
+  EXPECT_EQ(release.mask, Mask_Left_Up);
+  // A click within one frame is unchanged.
+  hb->Push_Click(9, 9, Button_Right);
+  release = Next();
+  EXPECT_EQ(release.code, 5);
+  EXPECT_EQ(release.mask, Mask_Right_Up);
+}
+
 TEST_F(Events_Test, CentringMovesTheMouseToTheFirstArea) {
   Input.center_on_activate = true;
   PushMouse();
