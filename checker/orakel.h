@@ -20,17 +20,58 @@ struct checker_exit {
   int code;
 };
 
-// A buffered output stream on a file descriptor, or in memory (fd < 0).
-// Writing to one stream first flushes the other one, so that standard output
-// and standard error keep their relative order on a shared terminal.
+// Copies n bytes; the short pieces the echo is made of without a call.
+inline void copy_bytes(char *to, const char *from, std::size_t n) {
+  if (n > 16) {
+    std::memcpy(to, from, n);
+  } else if (n >= 8) {  // two pieces of eight, overlapping where n < 16
+    std::uint64_t a, b;
+    std::memcpy(&a, from, 8);
+    std::memcpy(&b, from + n - 8, 8);
+    std::memcpy(to, &a, 8);
+    std::memcpy(to + n - 8, &b, 8);
+  } else if (n >= 4) {
+    std::uint32_t a, b;
+    std::memcpy(&a, from, 4);
+    std::memcpy(&b, from + n - 4, 4);
+    std::memcpy(to, &a, 4);
+    std::memcpy(to + n - 4, &b, 4);
+  } else if (n) {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  }
+}
+
+// A buffered output stream on a file descriptor, or in memory (fd < 0:
+// everything put stays in buf).  Writing to one stream first flushes the
+// other one, so that standard output and standard error keep their relative
+// order on a shared terminal.
 struct outstream {
+  static constexpr std::size_t BLOCK = 1 << 16;
   int fd = -1;
   std::string buf;
   outstream *other = nullptr;
+  std::unique_ptr<char[]> block;  // what waits to be written to fd
+  std::size_t used = 0;
 
-  void put(std::string_view s);
-  void put(char c);
+  void put(std::string_view s) {
+    if (other && other->used) other->flush();
+    if (fd < 0) {
+      buf.append(s);
+    } else if (s.size() <= BLOCK - used && block) {
+      copy_bytes(block.get() + used, s.data(), s.size());
+      used += s.size();
+    } else {
+      put_slow(s);
+    }
+  }
+  void put(char c) { put(std::string_view(&c, 1)); }
   void flush();
+
+ private:
+  void put_slow(std::string_view s);
+  void write_out(const char *p, std::size_t n);
 };
 
 // Buffered byte input: a file descriptor or a block of memory.  Carriage
@@ -148,7 +189,7 @@ struct echobuf {
   // What does not fit is cut off.
   void append(std::string_view s) {
     const std::size_t n = s.size() < limit - len ? s.size() : limit - len;
-    if (n) std::memcpy(chars + lead + len, s.data(), n);
+    copy_bytes(chars + lead + len, s.data(), n);
     len += n;
   }
 };
@@ -264,7 +305,7 @@ class checker {
   void append_quoted(std::string_view s);
   void porder();
   void checkstring(std::string_view text, int limit, bool required);
-  static void wrap(std::string &text);
+  static void wrap(char *text, std::size_t size);
 
   // --- reporting ---
   std::string message_buf;

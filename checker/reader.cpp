@@ -434,9 +434,13 @@ void checker::checkstring(std::string_view text, int limit, bool required) {
     scat(" \"");
     if (text.size() + checked_buf.size() > WRAPWIDTH) {
       scat("\n");
-      std::string broken(text);
-      wrap(broken);
-      scat(broken);
+      // No more than the echo line holds is broken; the breaks within that
+      // part do not depend on what lies beyond it.
+      char broken[echobuf::limit];
+      const std::size_t n = text.size() < sizeof broken ? text.size() : sizeof broken;
+      std::memcpy(broken, text.data(), n);
+      wrap(broken, n);
+      scat(std::string_view(broken, n));
     } else {
       scat(text);
     }
@@ -444,20 +448,19 @@ void checker::checkstring(std::string_view text, int limit, bool required) {
   }
 }
 
-void checker::wrap(std::string &text) {
+void checker::wrap(char *text, std::size_t size) {
+  // Each line is looked at once it holds 68 characters: it breaks at its
+  // last white space, or, when it has none, at the first white space after it.
   std::size_t line_start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (i - line_start < WRAPWIDTH) continue;
-    // The line holds 68 characters: break at its last white space, or, when
-    // it has none, at the first white space after it.
+  for (std::size_t i = WRAPWIDTH; i < size; i = line_start + WRAPWIDTH) {
     std::size_t q = i;
     while (q > line_start && !iswhite(static_cast<unsigned char>(text[q]))) --q;
     if (q > line_start) {
       text[q] = '\n';
       line_start = q + 1;
     } else {
-      while (i < text.size() && !iswhite(static_cast<unsigned char>(text[i]))) ++i;
-      if (i == text.size()) return;
+      while (i < size && !iswhite(static_cast<unsigned char>(text[i]))) ++i;
+      if (i == size) return;
       text[i] = '\n';
       line_start = i + 1;
     }

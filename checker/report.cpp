@@ -11,28 +11,35 @@
 namespace orakel {
 
 namespace {
-constexpr std::size_t FLUSH_AT = 1 << 16;
 constexpr std::size_t LIMIT = 60;
 }  // namespace
 
-void outstream::put(std::string_view s) {
-  if (other && other->fd >= 0 && !other->buf.empty()) other->flush();
-  buf.append(s);
-  if (fd >= 0 && buf.size() >= FLUSH_AT) flush();
+void outstream::put_slow(std::string_view s) {
+  if (!block) block.reset(new char[BLOCK]);
+  if (s.size() > BLOCK - used) flush();
+  if (s.size() > BLOCK) {
+    write_out(s.data(), s.size());
+    return;
+  }
+  copy_bytes(block.get() + used, s.data(), s.size());
+  used += s.size();
 }
-
-void outstream::put(char c) { put(std::string_view(&c, 1)); }
 
 void outstream::flush() {
   if (fd < 0) return;
+  const std::size_t n = used;
+  used = 0;
+  write_out(block.get(), n);
+}
+
+void outstream::write_out(const char *p, std::size_t n) {
   std::size_t done = 0;
-  while (done < buf.size()) {
-    ssize_t n = ::write(fd, buf.data() + done, buf.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;  // nowhere to write to: the text is dropped
-    done += static_cast<std::size_t>(n);
+  while (done < n) {
+    ssize_t k = ::write(fd, p + done, n - done);
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) break;  // nowhere to write to: the text is dropped
+    done += static_cast<std::size_t>(k);
   }
-  buf.clear();
 }
 
 void checker::limit_string(orderbuf &text) {

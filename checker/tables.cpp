@@ -167,27 +167,39 @@ inline std::size_t hash16(std::uint64_t lo, std::uint64_t hi, std::size_t n) {
 }
 
 // A table's entries with every abbreviation of up to sixteen letters in a
-// hash table, each giving the earliest entry it begins; longer words are
-// compared with the entries of their first letter, in table order.
+// small hash table, each giving the earliest entry it begins; longer words
+// are compared with the entries of their first letter, in table order.
 constexpr std::size_t MAXENTRY = 48;
 constexpr std::size_t SHORT = 16;
 
+// Masks of the first n bytes (n <= 16) of the two halves.
+inline std::uint64_t low_mask(std::size_t n) { return n >= 8 ? ~0ull : (1ull << (8 * n)) - 1; }
+inline std::uint64_t high_mask(std::size_t n) {
+  return n >= 16 ? ~0ull : n <= 8 ? 0ull : (1ull << (8 * (n - 8))) - 1;
+}
+
 struct table_index {
+  // An abbreviation: the first n letters of an entry; n = 0: empty slot.
   struct slot {
-    std::uint64_t lo = 0, hi = 0;  // the abbreviation in lower case, zero behind it
-    unsigned char n = 0;           // its length; 0: empty slot
     unsigned char entry = 0;
+    unsigned char n = 0;
   };
 
   const std::string_view *table = nullptr;
   int count = 0;
   std::size_t longest = 0;
   char lower[64][MAXENTRY] = {};
+  std::uint64_t head_lo[64] = {}, head_hi[64] = {};  // the first sixteen of lower[]
   unsigned char length[64] = {};
   unsigned char order[64] = {};
   unsigned char first[257] = {};  // order[first[c] .. first[c + 1]) begin with c
   std::vector<slot> slots;
   std::size_t mask = 0;
+
+  // Whether the slot holds the abbreviation given as its halves and length.
+  bool holds(const slot &s, std::uint64_t lo, std::uint64_t hi, std::size_t n) const {
+    return s.n == n && (head_lo[s.entry] & low_mask(n)) == lo && (head_hi[s.entry] & high_mask(n)) == hi;
+  }
 
   void build(const std::string_view *t, int n) {
     table = t;
@@ -200,6 +212,8 @@ struct table_index {
       length[i] = static_cast<unsigned char>(len);
       if (len > longest) longest = len;
       abbreviations += len < SHORT ? len : SHORT;
+      std::memcpy(&head_lo[i], lower[i], 8);
+      std::memcpy(&head_hi[i], lower[i] + 8, 8);
     }
     int at = 0;
     for (int c = 0; c < 256; ++c) {
@@ -209,7 +223,7 @@ struct table_index {
     }
     first[256] = static_cast<unsigned char>(at);
     std::size_t size = 16;
-    while (size < 4 * abbreviations) size *= 2;
+    while (size < 2 * abbreviations) size *= 2;
     slots.assign(size, slot{});
     mask = size - 1;
     // In table order, so that an abbreviation keeps the earliest entry.
@@ -218,9 +232,8 @@ struct table_index {
         std::uint64_t lo, hi;
         word16(reinterpret_cast<const unsigned char *>(lower[i]), m, lo, hi);
         std::size_t k = hash16(lo, hi, m) & mask;
-        while (slots[k].n && !(slots[k].n == m && slots[k].lo == lo && slots[k].hi == hi))
-          k = (k + 1) & mask;
-        if (!slots[k].n) slots[k] = slot{lo, hi, static_cast<unsigned char>(m), static_cast<unsigned char>(i)};
+        while (slots[k].n && !holds(slots[k], lo, hi, m)) k = (k + 1) & mask;
+        if (!slots[k].n) slots[k] = slot{static_cast<unsigned char>(i), static_cast<unsigned char>(m)};
       }
   }
 };
@@ -249,6 +262,9 @@ int lookup(const table_index &t, std::string_view word) {
   const std::size_t n = word.size();
   if (n == 0 || n > t.longest) return -1;
   const unsigned char *w = reinterpret_cast<const unsigned char *>(word.data());
+  // Most words that match nothing (numbers, say) fail on their first letter.
+  const unsigned char c = asciilower(w[0]);
+  if (t.first[c] == t.first[c + 1]) return -1;
   if (n <= SHORT) {
     std::uint64_t lo, hi;
     word16(w, n, lo, hi);
@@ -257,10 +273,9 @@ int lookup(const table_index &t, std::string_view word) {
     for (std::size_t k = hash16(lo, hi, n) & t.mask;; k = (k + 1) & t.mask) {
       const table_index::slot &s = t.slots[k];
       if (!s.n) return -1;
-      if (s.n == n && s.lo == lo && s.hi == hi) return s.entry;
+      if (t.holds(s, lo, hi, n)) return s.entry;
     }
   }
-  const unsigned char c = asciilower(w[0]);
   for (int k = t.first[c]; k < t.first[c + 1]; ++k) {
     const int i = t.order[k];
     if (n > t.length[i]) continue;
