@@ -1067,6 +1067,14 @@ int ReadFields() {
             break;
           }
           const bool clear = first && (f->clear_on_type || Has_Function(*f, 'K'));
+          // The field is full: a character typed after the last position was
+          // filled is refused (it would replace the one just typed there).
+          // A field of one position keeps taking the newest character.
+          if (stayed && !clear && First_Pos(*f) != Last_Pos(*f)) {
+            Beep();
+            run.stayed = true;
+            break;
+          }
           uint8_t put = Accept(*f, clear ? First_Pos(*f) : run.pos, ch);
           if (put == 0) {
             Beep();

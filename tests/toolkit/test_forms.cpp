@@ -69,6 +69,14 @@ TEST_F(Forms_Test, KeysInsideATextField) {
       {{"<Esc>", "Z", "<Enter>"}, "Zabc def", 0},  // escape not allowed: ESC does nothing
       {{"<Down>"}, "abc def", 0},
       {{"<Tab>"}, "abc def", 0},
+      // typed past the end of the full field: the rest is refused, the last
+      // character typed stays (in insert and in overwrite mode)
+      {{"<Ins>", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "x", "y", "<Enter>"}, "0123456789", 0},
+      {{"<Ins>", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "x", "<BS>", "Z", "<Enter>"},
+       "012345678Z", 0},
+      {{"<End>", "<Right>", "<Right>", "<Right>", "<Right>", "X", "Y", "<Enter>"}, "abc def  X", 0},
+      {{"<End>", "<Right>", "<Right>", "<Right>", "<Right>", "X", "<Left>", "<Right>", "Y", "<Enter>"},
+       "abc def  Y", 0},
   };
   for (const auto& c : cases) {
     Fresh();
@@ -79,6 +87,14 @@ TEST_F(Forms_Test, KeysInsideATextField) {
     EXPECT_EQ(exit, c.exit) << *c.keys.begin() << " ... " << c.text;
     EXPECT_EQ(s, c.text) << *c.keys.begin() << " ... ";
   }
+}
+
+TEST_F(Forms_Test, AFieldOfOnePositionTakesTheNewestCharacter) {
+  char c = 'N';
+  SayGet(1, 1, "Burg : ", &c, Get_Char, 1);
+  Keys({"J", "N", "J", "<Enter>"});
+  EXPECT_EQ(ReadFields(), 0);
+  EXPECT_EQ(c, 'J');
 }
 
 TEST_F(Forms_Test, EscapeWhenAllowed) {
