@@ -33,6 +33,11 @@ struct bytes16 {
     const __m128i blanks = _mm_cmpeq_epi8(v, _mm_set1_epi8(' '));
     return bytes16(_mm_xor_si128(v, _mm_and_si128(blanks, _mm_set1_epi8(static_cast<char>(' ' ^ to)))));
   }
+  // The same bytes with every `from` replaced by `to`.
+  bytes16 replaced(unsigned char from, unsigned char to) const {
+    const __m128i hits = _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(from)));
+    return bytes16(_mm_xor_si128(v, _mm_and_si128(hits, _mm_set1_epi8(static_cast<char>(from ^ to)))));
+  }
   // ASCII capitals as small letters; every other byte as it is.
   bytes16 lowered() const {
     const __m128i off = _mm_sub_epi8(v, _mm_set1_epi8('A'));
@@ -66,6 +71,12 @@ struct bytes16 {
     bytes16 r = *this;
     for (auto &c : r.b)
       if (c == ' ') c = to;
+    return r;
+  }
+  bytes16 replaced(unsigned char from, unsigned char to) const {
+    bytes16 r = *this;
+    for (auto &c : r.b)
+      if (c == from) c = to;
     return r;
   }
   bytes16 lowered() const {

@@ -67,6 +67,17 @@ struct outstream {
     }
   }
   void put(char c) { put(std::string_view(&c, 1)); }
+  // The same for a text that has sixteen readable bytes behind it: copied
+  // sixteen bytes at a time.
+  void put_padded(std::string_view s) {
+    if (fd >= 0 && s.size() <= BLOCK - used && block && !(other && other->used)) {
+      char *to = block.get() + used;
+      for (std::size_t i = 0; i < s.size(); i += 16) std::memcpy(to + i, s.data() + i, 16);
+      used += s.size();
+    } else {
+      put(s);
+    }
+  }
   void flush();
 
  private:
@@ -163,11 +174,24 @@ struct orderbuf {
 };
 std::ostream &operator<<(std::ostream &os, const orderbuf &b);
 
+// The hash of a word's first sixteen bytes in lower case (as two halves,
+// little-endian, zero behind the word) and its length.
+inline std::size_t hash16(std::uint64_t lo, std::uint64_t hi, std::size_t n) {
+  const std::uint64_t h = (lo ^ ((hi << 29) | (hi >> 35)) ^ n) * 0x9E3779B97F4A7C15ull;
+  return static_cast<std::size_t>(h >> 32);
+}
+
 // The word buffer: the word last read, at most 511 characters (and room
 // behind them for copying sixteen bytes at a time).
 struct wordbuf {
   char chars[512 + 32] = {};
   std::size_t len = 0;
+  // For a word of at most sixteen bytes, when `keyed`: its lower-case
+  // halves and hash, made by the first table lookup of the word for all
+  // the others.
+  mutable bool keyed = false;
+  mutable std::uint64_t key_lo = 0, key_hi = 0;
+  mutable std::size_t key_hash = 0;
   std::size_t size() const { return len; }
   bool empty() const { return len == 0; }
   std::string_view view() const { return {chars, len}; }
@@ -179,8 +203,8 @@ struct wordbuf {
 // one piece.
 struct echobuf {
   static constexpr std::size_t limit = 1023;
-  static constexpr std::size_t lead = 12;  // three levels of four blanks
-  char chars[lead + limit + 1];
+  static constexpr std::size_t lead = 12;  // three levels of four blanks, never changed
+  char chars[lead + limit + 1 + 16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
   std::size_t len = 0;
   std::size_t size() const { return len; }
   bool empty() const { return len == 0; }
@@ -261,6 +285,10 @@ class checker {
   orderbuf order_buf;      // the current order
   bool at_eof = false;     // the input is exhausted
   bool line_shortcut = true;      // take plain lines whole (off: byte by byte, for tests)
+  // The parameter that the first word of the current order was found to be
+  // when a unit block ended on it; NOT_LOOKED_UP when it is still to be found.
+  static constexpr int NOT_LOOKED_UP = -2;
+  int ending_param = NOT_LOOKED_UP;
   std::size_t cursor = 0;  // word cursor in order_buf
   wordbuf word;            // the word last read
 

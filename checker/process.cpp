@@ -77,7 +77,10 @@ void checker::readaunit() {
     int k = igetkeyword(0);
     if (k < 0) {
       int p = findparam(word);
-      if (p == P_UNIT || p == P_NEXT || p == P_FACTION) return;
+      if (p == P_UNIT || p == P_NEXT || p == P_FACTION) {
+        ending_param = p;  // the caller need not look it up again
+        return;
+      }
     }
     checkanorder(k);
   }
@@ -96,7 +99,10 @@ void checker::process_order_file(long &factions, long &units_read) {
   bool next_seen = false;
   get_order();
   while (!at_eof) {
-    switch (igetparam(0)) {
+    // The first word as a parameter; the word cursor stands after it.
+    const int p = ending_param != NOT_LOOKED_UP ? ending_param : igetparam(0);
+    ending_param = NOT_LOOKED_UP;
+    switch (p) {
       case P_FACTION:
         end_of_faction(faction, next_seen);
         scat(parameters[P_FACTION]);

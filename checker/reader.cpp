@@ -89,46 +89,18 @@ inline bytes16 line_bytes(const unsigned char *s, std::size_t i, std::size_t ava
 }
 
 // Looks at the line that begins at s (the block ends at e) for the common
-// case of an order that stands as it is written: no control bytes (tabs,
-// carriage returns, Ctrl-Z), no quotation marks, no row of blanks and no
-// leading blank, up to its line feed or to a comment.  Returns the length
-// of that order and sets `end` to its terminator (the line feed or the ';'),
-// or returns npos when the line needs to be read byte by byte.  The bytes
-// are copied to `out` (room for the longest order and sixteen more) as they
-// are looked at, sixteen at a time.
-std::size_t plainline(const unsigned char *s, const unsigned char *e, char *out,
-                      const unsigned char *&end) {
-  const std::size_t avail = static_cast<std::size_t>(e - s);
-  if (avail == 0 || s[0] == ' ') return NOT_PLAIN;
-  unsigned blank_before = 0;  // the previous sixteen ended with a blank
-  for (std::size_t i = 0; i < avail && i <= MAXORDER; i += 16) {
-    const bytes16 x = line_bytes(s, i, avail);
-    x.store(out + i);
-    const unsigned blanks = x.eq(' ');
-    const unsigned stop = x.eq('\n') | x.eq(';');
-    const unsigned bad =
-        x.below(0x20) | x.eq('"') | (blanks & (((blanks << 1) | blank_before) & 0xFFFFu));
-    if (stop) {
-      const unsigned k = static_cast<unsigned>(std::countr_zero(stop));
-      if (bad & bits_below(k)) return NOT_PLAIN;
-      const std::size_t len = i + k;
-      if (len > MAXORDER) return NOT_PLAIN;
-      end = s + len;
-      return len;
-    }
-    if (bad) return NOT_PLAIN;
-    blank_before = blanks >> 15;
-  }
-  return NOT_PLAIN;  // no terminator in the block, or longer than an order
-}
-
-// The same for a line with quotation marks that all close on the line: the
-// order is the line without them, blanks inside them written as '_'.  A
-// blank right after an opening mark or after a blank, an empty quotation,
-// control bytes or an order that reaches its limit answer npos.  The order
-// is written to `out` (room for the longest order and sixteen more).  The
-// bytes up to the next one that needs a look of its own are taken at once.
-std::size_t quotedline(const unsigned char *s, const unsigned char *e, char *out,
+// case of an order that stands as it is written, or but for quotation
+// marks that all close on the line: no control bytes (tabs, carriage
+// returns, Ctrl-Z), no row of blanks, no leading blank and no blank right
+// after an opening mark, no empty quotation, up to its line feed or to a
+// comment.  The order is the line without the quotation marks, blanks
+// inside them written as '_'; it is written to `out` (room for the longest
+// order and sixteen more).  Returns its length and sets `end` to the
+// terminator (the line feed or the ';'), or returns npos when the line needs
+// to be read byte by byte; so does an order that reaches its limit.  The
+// bytes up to the next one that needs a look of its own are taken sixteen
+// at a time.
+std::size_t shortcutline(const unsigned char *s, const unsigned char *e, char *out,
                        const unsigned char *&end) {
   const std::size_t avail = static_cast<std::size_t>(e - s);
   std::size_t o = 0, i = 0;
@@ -176,6 +148,7 @@ std::size_t quotedline(const unsigned char *s, const unsigned char *e, char *out
 // dropped and a Ctrl-Z ends the input, as getch does.
 bool checker::get_order() {
   referenced_unit = NO_UNIT;
+  ending_param = NOT_LOOKED_UP;
   order_buf.clear();
   if (at_eof) return false;
   char *const buf = order_buf.chars;
@@ -186,8 +159,7 @@ bool checker::get_order() {
   const unsigned char *p = in.pos, *e = in.end;
   // Most lines are orders as they stand, or but for their quotation marks.
   const unsigned char *end = nullptr;
-  std::size_t n = line_shortcut ? plainline(p, e, buf, end) : NOT_PLAIN;
-  if (n == NOT_PLAIN && line_shortcut) n = quotedline(p, e, buf, end);
+  std::size_t n = line_shortcut ? shortcutline(p, e, buf, end) : NOT_PLAIN;
   if (n != NOT_PLAIN) {
     const unsigned char *next = nullptr;  // after the line feed
     if (*end == '\n') {
@@ -336,39 +308,28 @@ std::string_view checker::getstr() {
   const std::size_t limit = n - start > MAXWORD ? MAXWORD : n - start;
   // Sixteen bytes at a time are copied and looked at for the blank that ends
   // the word and for underscores; the buffers have room for the overshoot.
+  word.keyed = false;
   std::size_t length = 0;
-  unsigned underscores = 0;
+  unsigned underscores = 0, backslashes = 0;
+  // Copied as it stands but for '_', which is written as a blank.
   while (length < limit) {
     const bytes16 x(s + start + length);
-    x.store(word.chars + length);
+    x.replaced('_', ' ').store(word.chars + length);
     const std::size_t room = limit - length;
     unsigned stop = x.eq(' ');
     if (room < 16) stop |= 1u << room;
-    if (stop) {
-      const unsigned k = static_cast<unsigned>(std::countr_zero(stop));
-      underscores |= x.eq('_') & bits_below(k);
-      length += k;
-      break;
-    }
-    underscores |= x.eq('_');
-    length += 16;
+    const unsigned k = stop ? static_cast<unsigned>(std::countr_zero(stop)) : 16u;
+    underscores |= x.eq('_') & bits_below(k);
+    backslashes |= x.eq('\\') & bits_below(k);
+    length += k;
+    if (stop) break;
+  }
+  if (!(underscores && backslashes)) {  // every '_' is a blank, one for one
+    word.len = length;
+    cursor = start + length;
+    return word.view();
   }
   cursor = start;
-  if (!underscores) {  // the word as it stands
-    word.len = length;
-    cursor = start + length;
-    return word.view();
-  }
-  if (!std::memchr(s + start, '\\', length)) {
-    // Without a backslash every '_' is a blank, one for one.
-    word.len = length;
-    cursor = start + length;
-    for (std::size_t j = 0; j < length; ++j) {
-      const char c = word.chars[j];
-      word.chars[j] = c == '_' ? ' ' : c;
-    }
-    return word.view();
-  }
   // '_' is a blank, except right after a backslash, which then becomes the '_'.
   char *buf = word.chars;
   std::size_t len = 0;
@@ -390,14 +351,26 @@ std::string_view checker::getstr() {
 int checker::geti() { return atoip(getstr()); }
 
 void checker::append_echo_number(long n) {
+  // A blank and the number, written in place.
   char digits[24];
   char *p = digits + sizeof digits;
-  bool negative = n < 0;
+  const bool negative = n < 0;
   unsigned long v = negative ? 0ul - static_cast<unsigned long>(n) : static_cast<unsigned long>(n);
-  do {
-    *--p = static_cast<char>('0' + v % 10);
-    v /= 10;
-  } while (v);
+  static constexpr char pairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  while (v >= 100) {
+    p -= 2;
+    std::memcpy(p, pairs + 2 * (v % 100), 2);
+    v /= 100;
+  }
+  if (v >= 10) {
+    p -= 2;
+    std::memcpy(p, pairs + 2 * v, 2);
+  } else {
+    *--p = static_cast<char>('0' + v);
+  }
   if (negative) *--p = '-';
   *--p = ' ';
   checked_buf.append(std::string_view(p, static_cast<std::size_t>(digits + sizeof digits - p)));
@@ -415,9 +388,8 @@ void checker::porder() {
     // so that the line is written in one piece.
     const std::size_t blanks = 4 * static_cast<std::size_t>(indent);
     char *const line = checked_buf.chars + echobuf::lead - blanks;
-    std::memset(line, ' ', blanks);
     checked_buf.chars[echobuf::lead + checked_buf.len] = '\n';
-    out.put(std::string_view(line, blanks + checked_buf.len + 1));
+    out.put_padded(std::string_view(line, blanks + checked_buf.len + 1));
   }
   checked_buf.clear();
 }

@@ -15,7 +15,7 @@ constexpr std::size_t LIMIT = 60;
 }  // namespace
 
 void outstream::put_slow(std::string_view s) {
-  if (!block) block.reset(new char[BLOCK]);
+  if (!block) block.reset(new char[BLOCK + 16]);  // sixteen more for put_padded
   if (s.size() > BLOCK - used) flush();
   if (s.size() > BLOCK) {
     write_out(s.data(), s.size());

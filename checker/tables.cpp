@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "checker/bytes16.h"
 #include "checker/orakel.h"
 
 namespace orakel {
@@ -161,11 +162,6 @@ inline void word16(const unsigned char *w, std::size_t n, std::uint64_t &lo, std
   }
 }
 
-inline std::size_t hash16(std::uint64_t lo, std::uint64_t hi, std::size_t n) {
-  const std::uint64_t h = (lo ^ (hi * 0xC2B2AE3D27D4EB4Full) ^ n) * 0x9E3779B97F4A7C15ull;
-  return static_cast<std::size_t>(h >> 32);
-}
-
 // A table's entries with every abbreviation of up to sixteen letters in a
 // small hash table, each giving the earliest entry it begins; longer words
 // are compared with the entries of their first letter, in table order.
@@ -173,10 +169,16 @@ constexpr std::size_t MAXENTRY = 48;
 constexpr std::size_t SHORT = 16;
 
 // Masks of the first n bytes (n <= 16) of the two halves.
-inline std::uint64_t low_mask(std::size_t n) { return n >= 8 ? ~0ull : (1ull << (8 * n)) - 1; }
-inline std::uint64_t high_mask(std::size_t n) {
-  return n >= 16 ? ~0ull : n <= 8 ? 0ull : (1ull << (8 * (n - 8))) - 1;
-}
+struct prefix_mask_table {
+  std::uint64_t lo[SHORT + 1], hi[SHORT + 1];
+  constexpr prefix_mask_table() : lo(), hi() {
+    for (std::size_t n = 0; n <= SHORT; ++n) {
+      lo[n] = n >= 8 ? ~0ull : (1ull << (8 * n)) - 1;
+      hi[n] = n >= 16 ? ~0ull : n <= 8 ? 0ull : (1ull << (8 * (n - 8))) - 1;
+    }
+  }
+};
+constexpr prefix_mask_table prefix_masks;
 
 struct table_index {
   // An abbreviation: the first n letters of an entry; n = 0: empty slot.
@@ -198,7 +200,8 @@ struct table_index {
 
   // Whether the slot holds the abbreviation given as its halves and length.
   bool holds(const slot &s, std::uint64_t lo, std::uint64_t hi, std::size_t n) const {
-    return s.n == n && (head_lo[s.entry] & low_mask(n)) == lo && (head_hi[s.entry] & high_mask(n)) == hi;
+    return s.n == n && (head_lo[s.entry] & prefix_masks.lo[n]) == lo &&
+           (head_hi[s.entry] & prefix_masks.hi[n]) == hi;
   }
 
   void build(const std::string_view *t, int n) {
@@ -258,7 +261,9 @@ struct table_indices {
 
 const table_indices indices;
 
-int lookup(const table_index &t, std::string_view word) {
+// `known` is the word buffer: when the word is the one it holds, its key
+// is taken from there.
+int lookup(const table_index &t, std::string_view word, const wordbuf &known) {
   const std::size_t n = word.size();
   if (n == 0 || n > t.longest) return -1;
   const unsigned char *w = reinterpret_cast<const unsigned char *>(word.data());
@@ -267,10 +272,23 @@ int lookup(const table_index &t, std::string_view word) {
   if (t.first[c] == t.first[c + 1]) return -1;
   if (n <= SHORT) {
     std::uint64_t lo, hi;
-    word16(w, n, lo, hi);
-    lo = lower8(lo);
-    hi = lower8(hi);
-    for (std::size_t k = hash16(lo, hi, n) & t.mask;; k = (k + 1) & t.mask) {
+    std::size_t h;
+    if (word.data() == known.chars && n == known.len) {
+      if (!known.keyed) {
+        bytes16(known.chars).lowered().first(n).halves(known.key_lo, known.key_hi);
+        known.key_hash = hash16(known.key_lo, known.key_hi, n);
+        known.keyed = true;
+      }
+      lo = known.key_lo;
+      hi = known.key_hi;
+      h = known.key_hash;
+    } else {
+      word16(w, n, lo, hi);
+      lo = lower8(lo);
+      hi = lower8(hi);
+      h = hash16(lo, hi, n);
+    }
+    for (std::size_t k = h & t.mask;; k = (k + 1) & t.mask) {
       const table_index::slot &s = t.slots[k];
       if (!s.n) return -1;
       if (t.holds(s, lo, hi, n)) return s.entry;
@@ -290,8 +308,9 @@ int lookup(const table_index &t, std::string_view word) {
 }  // namespace
 
 int findstr(const std::string_view *table, std::string_view word, int count) {
+  static const wordbuf none;
   for (const auto &t : indices.of)
-    if (t.table == table && t.count == count) return lookup(t, word);
+    if (t.table == table && t.count == count) return lookup(t, word, none);
   if (word.empty()) return -1;
   for (int i = 0; i < count; ++i)
     if (word.size() <= table[i].size() && agrees(word, table[i])) return i;
@@ -320,15 +339,15 @@ int atoip(std::string_view w) {
   return n < 0 ? 0 : n;
 }
 
-int checker::findkeyword(std::string_view w) const { return lookup(indices.of[T_KEYWORDS], w); }
-int checker::findparam(std::string_view w) const { return lookup(indices.of[T_PARAMS], w); }
-int checker::findoption(std::string_view w) const { return lookup(indices.of[T_OPTIONS], w); }
-int checker::findskill(std::string_view w) const { return lookup(indices.of[T_SKILLS], w); }
+int checker::findkeyword(std::string_view w) const { return lookup(indices.of[T_KEYWORDS], w, word); }
+int checker::findparam(std::string_view w) const { return lookup(indices.of[T_PARAMS], w, word); }
+int checker::findoption(std::string_view w) const { return lookup(indices.of[T_OPTIONS], w, word); }
+int checker::findskill(std::string_view w) const { return lookup(indices.of[T_SKILLS], w, word); }
 int checker::finddirection(std::string_view w) const {
-  return lookup(indices.of[T_DIRECTIONS], w);
+  return lookup(indices.of[T_DIRECTIONS], w, word);
 }
-int checker::findshiptype(std::string_view w) const { return lookup(indices.of[T_SHIPS], w); }
-int checker::findspell(std::string_view w) const { return lookup(indices.of[T_SPELLS], w); }
+int checker::findshiptype(std::string_view w) const { return lookup(indices.of[T_SHIPS], w, word); }
+int checker::findspell(std::string_view w) const { return lookup(indices.of[T_SPELLS], w, word); }
 
 int checker::igetkeyword(std::size_t start) { return findkeyword(igetstr(start)); }
 int checker::igetparam(std::size_t start) { return findparam(igetstr(start)); }
@@ -342,8 +361,8 @@ int checker::finditem(std::string_view w) {
     anerror("'Langbogen' wurde durch 'Bogen' ersetzt.");
     return I_BOW;
   }
-  int i = lookup(indices.of[T_ITEMS], w);
-  if (i < 0) i = lookup(indices.of[T_PLURALS], w);
+  int i = lookup(indices.of[T_ITEMS], w, word);
+  if (i < 0) i = lookup(indices.of[T_PLURALS], w, word);
   return i;
 }
 
