@@ -2,7 +2,10 @@
 // game, with keys typed into the terminal and the files checked afterwards.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <thread>
 
 #include "tests/e2e/tmux_session.h"
 
@@ -106,6 +109,34 @@ TEST_F(QuarnInTmux, QuitAnsweredNoKeepsTheProgramRunning) {
   Keys({"J"});
   EXPECT_EQ(Exit_Code(), "0\n");
   EXPECT_TRUE(fs::exists(session_->Dir() / "QUARN1.DAT"));
+}
+
+// A right click closes the messages list; its release, which the terminal
+// sends right after the press, must not also centre the map on the cell
+// under the mouse.
+TEST_F(QuarnInTmux, TheRightClickThatClosesAListLeavesTheMapAsItWas) {
+  Start();
+  ASSERT_TRUE(Wait("Checker wurde nicht gefunden."));
+  Keys({"Space"});
+  ASSERT_TRUE(Wait("Haftungsausschluss"));
+  Keys({"Space"});
+  ASSERT_TRUE(Wait("X/Y :    3/   3")) << Screen();
+  Keys({"F2"});
+  ASSERT_TRUE(Wait("Rat der Stad")) << Screen();
+  // Press and release of the right button at column 40, row 44 (SGR form):
+  // below the list, on the map cell of region 5/6.
+  std::vector<std::string> keys = {"-H"};
+  for (char c : std::string("\x1b[<2;40;44M\x1b[<2;40;44m")) {
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(c));
+    keys.push_back(hex);
+  }
+  Keys(keys);
+  ASSERT_TRUE(session_->Wait([&] { return Screen().find("Rat der Stad") == std::string::npos; })) << Screen();
+  // Give a centring that would come a moment to show, then look.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_NE(Screen().find("X/Y :    3/   3"), std::string::npos) << Screen();
+  EXPECT_NE(Screen().find("Name:  Kornau"), std::string::npos) << Screen();
 }
 
 TEST_F(QuarnInTmux, AListErrorScreenStaysReadableAfterTheProgramEnds) {
