@@ -33,4 +33,15 @@ TEST_F(Generated_Test, AWriteThatFailsIsReported) {
   EXPECT_NE(platform::Run_Program(GEN_REPORT_PATH, {"-w", "30", "-h", "30"}, "/dev/full"), 0);
 }
 
+TEST_F(Generated_Test, UnitCountsBeyondTheLimitAreRefusedBeforeWriting) {
+  // -o and -f count units per region: 25,000 each on 100 x 100 regions would
+  // be half a billion units, hundreds of gigabytes.
+  EXPECT_EQ(platform::Run_Program(GEN_REPORT_PATH, {"-o", "25000", "-f", "25000", "big.txt"}, "out.txt"), 2);
+  EXPECT_FALSE(std::filesystem::exists("big.txt"));
+  EXPECT_EQ(platform::Run_Program(GEN_REPORT_PATH, {"-w", "5000", "-h", "5000", "-o", "2147483647", "big.txt"},
+                                  "out.txt"),
+            2);
+  EXPECT_FALSE(std::filesystem::exists("big.txt"));
+}
+
 }  // namespace

@@ -17,6 +17,8 @@
 namespace {
 
 constexpr int Own_Party = 17;
+// Unit numbers and counts are ints; ten million units is a report of some 6 GB.
+constexpr long long Max_Units = 10'000'000;
 
 struct Options {
   int width = 100;
@@ -52,8 +54,13 @@ class Writer {
   }
   void Quoted(const std::string& s) { Line("\"" + s + "\""); }
   void Value(long v, const char* comment) { Line(std::to_string(v) + " ;" + comment); }
+  // A write that fails (a full disk) ends the run at once instead of going on
+  // to produce gigabytes that cannot be stored.
   void Flush() {
-    if (!buf_.empty()) fwrite(buf_.data(), 1, buf_.size(), f_);
+    if (!buf_.empty() && fwrite(buf_.data(), 1, buf_.size(), f_) != buf_.size()) {
+      std::perror("gen_report: write failed");
+      std::exit(1);
+    }
     buf_.clear();
   }
 
@@ -270,8 +277,10 @@ int main(int argc, char** argv) {
     }
   }
   if (o.width < 1 || o.height < 1 || o.own < 0 || o.foreign < 0 || o.turn < 1 || o.width > 5000 ||
-      o.height > 5000) {
-    std::fprintf(stderr, "gen_report: sizes out of range\n");
+      o.height > 5000 ||
+      static_cast<long long>(o.width) * o.height * (static_cast<long long>(o.own) + o.foreign) > Max_Units) {
+    std::fprintf(stderr, "gen_report: sizes out of range (at most 5000 x 5000 regions and %lld units)\n",
+                 Max_Units);
     return 2;
   }
   FILE* f = o.file ? std::fopen(o.file, "wb") : stdout;
