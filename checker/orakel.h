@@ -114,6 +114,13 @@ struct reader {
   }
 };
 
+// Texts given to the echo helpers (scat, qcat, space, checkstring) are
+// copied sixteen bytes at a time when they are shorter than that, so they
+// must have sixteen readable bytes from their start: the vocabulary tables
+// and the echo's literals are written with this padding, and words come from
+// the word buffer, which has room behind them.
+#define ORAKEL_PADDED(text) text "\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0"
+
 // Indices of the vocabulary tables.
 enum keyword_index {
   K_ADDRESS, K_WORK, K_ATTACK, K_NAME, K_STEAL, K_BESIEGE, K_DISPLAY, K_ENTER, K_GUARD,
@@ -210,11 +217,19 @@ struct echobuf {
   bool empty() const { return len == 0; }
   std::string_view view() const { return {chars + lead, len}; }
   void clear() { len = 0; }
-  // What does not fit is cut off.
+  // What does not fit is cut off.  A text of up to sixteen bytes must have
+  // sixteen readable bytes (see ORAKEL_PADDED): it is copied in one piece.
   void append(std::string_view s) {
-    const std::size_t n = s.size() < limit - len ? s.size() : limit - len;
-    copy_bytes(chars + lead + len, s.data(), n);
-    len += n;
+    const std::size_t room = limit - len;
+    char *const to = chars + lead + len;
+    if (s.size() <= 16) {
+      std::memcpy(to, s.data(), 16);
+      len += s.size() < room ? s.size() : room;
+    } else {
+      const std::size_t n = s.size() < room ? s.size() : room;
+      std::memcpy(to, s.data(), n);
+      len += n;
+    }
   }
 };
 
@@ -321,7 +336,7 @@ class checker {
     if (echo_it) checked_buf.append(s);
   }
   void space() {
-    if (echo_it) checked_buf.append(" ");
+    if (echo_it) checked_buf.append(ORAKEL_PADDED(" "));
   }
   void icat(long n) {
     if (echo_it) append_echo_number(n);

@@ -279,7 +279,7 @@ void checker::number_list() {
 }
 
 void checker::checkmail() {
-  scat(" AN ");
+  scat(ORAKEL_PADDED(" AN "));
   std::string_view w = getstr();
   if (findparam(w) < 0) w = getstr();
   int p = findparam(w);
@@ -557,7 +557,7 @@ void checker::checkanorder(int k) {
     case K_TAX: {
       int n = geti() / 10 * 10;
       if (n == 0) {
-        scat(" STEUERN EIN");
+        scat(ORAKEL_PADDED(" STEUERN EIN"));
       } else {
         icat(n);
         scat(" SILBER AN STEUERN EIN");

@@ -352,8 +352,8 @@ int checker::geti() { return atoip(getstr()); }
 
 void checker::append_echo_number(long n) {
   // A blank and the number, written in place.
-  char digits[24];
-  char *p = digits + sizeof digits;
+  char digits[48];  // the number ends in the middle: sixteen readable bytes from its start
+  char *p = digits + 24;
   const bool negative = n < 0;
   unsigned long v = negative ? 0ul - static_cast<unsigned long>(n) : static_cast<unsigned long>(n);
   static constexpr char pairs[] =
@@ -373,13 +373,13 @@ void checker::append_echo_number(long n) {
   }
   if (negative) *--p = '-';
   *--p = ' ';
-  checked_buf.append(std::string_view(p, static_cast<std::size_t>(digits + sizeof digits - p)));
+  checked_buf.append(std::string_view(p, static_cast<std::size_t>(digits + 24 - p)));
 }
 
 void checker::append_quoted(std::string_view s) {
-  checked_buf.append(" \"");
+  checked_buf.append(ORAKEL_PADDED(" \""));
   checked_buf.append(s);
-  checked_buf.append("\"");
+  checked_buf.append(ORAKEL_PADDED("\""));
 }
 
 void checker::porder() {
@@ -403,9 +403,9 @@ void checker::checkstring(std::string_view text, int limit, bool required) {
   }
   if (text.empty() && required) anerror("Text fehlt");
   if ((!text.empty() || required) && echo_it) {
-    scat(" \"");
+    scat(ORAKEL_PADDED(" \""));
     if (text.size() + checked_buf.size() > WRAPWIDTH) {
-      scat("\n");
+      scat(ORAKEL_PADDED("\n"));
       // No more than the echo line holds is broken; the breaks within that
       // part do not depend on what lies beyond it.
       char broken[echobuf::limit];
@@ -416,7 +416,7 @@ void checker::checkstring(std::string_view text, int limit, bool required) {
     } else {
       scat(text);
     }
-    scat("\"");
+    scat(ORAKEL_PADDED("\""));
   }
 }
 
