@@ -127,6 +127,128 @@ TEST(CheckerRobustness, PlainLinesReadAsByteByByte) {
   }
 }
 
+// The words of an order by the rule itself: blanks skipped, at most 511
+// characters up to the next blank, '_' a blank except right after a
+// backslash, which then becomes the '_'.
+std::vector<std::string> words_by_rule(const std::string &order) {
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  for (;;) {
+    while (i < order.size() && order[i] == ' ') ++i;
+    std::string w;
+    while (i < order.size() && order[i] != ' ' && w.size() < 511) {
+      const char c = order[i++];
+      if (c == '_' && !w.empty() && w.back() == '\\')
+        w.back() = '_';
+      else
+        w += c == '_' ? ' ' : c;
+    }
+    if (w.empty()) return words;
+    words.push_back(w);
+  }
+}
+
+TEST(CheckerRobustness, WordsReadAsTheRuleSays) {
+  std::mt19937 rng(31u);
+  const std::string alphabet = "abcdefghijklmnopqrstuvwxyzABC  ____\\\\\x01\xff";
+  std::uniform_int_distribution<std::size_t> letter(0, alphabet.size() - 1);
+  std::uniform_int_distribution<int> length(0, 1023), shape(0, 3);
+  for (int i = 0; i < 4000; ++i) {
+    std::string order;
+    const int n = length(rng);
+    const int kind = shape(rng);
+    for (int j = 0; j < n; ++j) {
+      // Short words, long runs without a blank (beyond 16 and 511 bytes),
+      // or any mix, so that word ends fall at every place of a 16-byte scan.
+      char c = alphabet[letter(rng)];
+      if (kind == 1 && c == ' ' && letter(rng) % 8) c = 'x';
+      if (kind == 2) c = j % 600 == 599 ? ' ' : (j % 7 ? 'y' : '_');
+      order += c;
+    }
+    orakel::checker c;
+    c.order_buf.assign(order);
+    std::vector<std::string> got;
+    for (std::string_view w = c.igetstr(0); !w.empty(); w = c.getstr()) {
+      got.emplace_back(w);
+      ASSERT_LE(got.size(), order.size()) << "case " << i;
+    }
+    ASSERT_EQ(got, words_by_rule(order.substr(0, 1023))) << "case " << i;
+  }
+}
+
+// The first entry that the word begins, ignoring the case of ASCII letters.
+int linear_find(const std::string_view *table, int count, std::string_view w) {
+  auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+  if (w.empty()) return -1;
+  for (int i = 0; i < count; ++i) {
+    if (w.size() > table[i].size()) continue;
+    std::size_t j = 0;
+    while (j < w.size() && lower(static_cast<unsigned char>(w[j])) ==
+                               lower(static_cast<unsigned char>(table[i][j])))
+      ++j;
+    if (j == w.size()) return i;
+  }
+  return -1;
+}
+
+TEST(CheckerRobustness, TableLookupsMatchALinearSearch) {
+  struct table {
+    const std::string_view *entries;
+    int count;
+    int (orakel::checker::*find)(std::string_view) const;
+  };
+  const std::vector<table> tables = {
+      {orakel::keywords, orakel::MAXKEYWORDS, &orakel::checker::findkeyword},
+      {orakel::parameters, orakel::MAXPARAMS, &orakel::checker::findparam},
+      {orakel::options, orakel::MAXOPTIONS, &orakel::checker::findoption},
+      {orakel::skillnames, orakel::MAXSKILLS, &orakel::checker::findskill},
+      {orakel::directions, orakel::MAXDIRECTIONS, &orakel::checker::finddirection},
+      {orakel::shiptypes, orakel::MAXSHIPS, &orakel::checker::findshiptype},
+      {orakel::spellnames, orakel::MAXSPELLS, &orakel::checker::findspell},
+      {orakel::itemnames[0], orakel::MAXITEMS, nullptr},
+      {orakel::itemnames[1], orakel::MAXITEMS, nullptr},
+  };
+  // Every beginning of every entry of every table, in mixed case, with a
+  // byte changed or added now and then, and some words of no table.
+  std::mt19937 rng(5u);
+  std::vector<std::string> words = {"", "0", "12", "-5", "\xe1", "Stra\xe1\x65nbau", "x", "Q",
+                                    std::string(40, 'e'), std::string("LER\0NE", 6)};
+  for (const auto &t : tables)
+    for (int i = 0; i < t.count; ++i)
+      for (std::size_t n = 1; n <= t.entries[i].size() + 1; ++n) {
+        std::string w(t.entries[i].substr(0, n));
+        for (char &ch : w)
+          if (rng() % 2 && ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
+        if (n > t.entries[i].size()) w += "abc@"[rng() % 4];
+        if (rng() % 5 == 0) w[rng() % w.size()] = "a@[`{\x80"[rng() % 6];
+        words.push_back(w);
+      }
+  for (const auto &w : words) {
+    // In the word buffer, as the checks see it (a blank travels as '_'),
+    // and as a text from elsewhere.
+    std::string in_order = w;
+    bool one_word = in_order.find_first_of("_\\") == std::string::npos;
+    for (char &ch : in_order)
+      if (ch == ' ') ch = '_';
+    orakel::checker c;
+    c.order_buf.assign(in_order);
+    if (one_word) {
+      ASSERT_EQ(c.igetstr(0), w);
+    }
+    for (const auto &t : tables) {
+      const int expected = linear_find(t.entries, t.count, w);
+      SCOPED_TRACE("word '" + w + "' in the table beginning with " + std::string(t.entries[0]));
+      ASSERT_EQ(orakel::findstr(t.entries, w, t.count), expected);
+      if (t.find) {
+        ASSERT_EQ((c.*t.find)(w), expected);
+        if (one_word) {
+          ASSERT_EQ((c.*t.find)(c.word), expected);
+        }
+      }
+    }
+  }
+}
+
 TEST(CheckerRobustness, RandomBytesAreReadSafely) {
   std::mt19937 rng(7u);
   std::uniform_int_distribution<int> byte(0, 255), len(0, 3000);
