@@ -7,8 +7,8 @@ in standard output, standard error or exit status.
 The inputs are the given orders files (say the benchmark's), the fuzz seeds
 of the tests, and N generated ones: orders made of the game's words, random
 bytes, and mutations (cut, doubled, flipped, spliced) of the other inputs.
-Each is run with several option sets; -q keeps the build date out of the
-comparison.  Exit status 0 when all agree.
+Each is run with several option sets, some with standard error joined to
+standard output; -q keeps the build date out of the comparison.  Exit status 0 when all agree.
 """
 import argparse
 import os
@@ -17,8 +17,12 @@ import subprocess
 import sys
 import tempfile
 
+# "2>&1": standard error joined to standard output, as on a terminal, so
+# that the order of echo and message lines counts too.
 OPTION_SETS = [
     ["-q"],
+    ["-q", "-e", "2>&1"],
+    ["-q", "-m", "-e", "2>&1"],
     ["-q", "-s"],
     ["-q", "-s", "-e"],
     ["-q", "-s", "-m"],
@@ -86,11 +90,11 @@ def gen_structured(rng):
     return (sep.join(lines) + sep).encode("latin-1")
 
 
-def mutate(rng, data):
+def mutate(rng, data, count=None):
     if not data:
         return data
     data = bytearray(data)
-    for _ in range(rng.randint(1, 8)):
+    for _ in range(count or rng.randint(1, 8)):
         k = rng.randint(0, 5)
         i = rng.randint(0, len(data))
         if k == 0:  # cut
@@ -112,8 +116,10 @@ def mutate(rng, data):
 
 
 def run(binary, options, path, stdin_data=None):
-    args = [binary] + options + ([path] if path else [])
-    p = subprocess.run(args, input=stdin_data, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    merged = "2>&1" in options
+    args = [binary] + [o for o in options if o != "2>&1"] + ([path] if path else [])
+    p = subprocess.run(args, input=stdin_data, stdout=subprocess.PIPE,
+                       stderr=subprocess.STDOUT if merged else subprocess.PIPE)
     return p.returncode, p.stdout, p.stderr
 
 
@@ -130,7 +136,11 @@ def main():
     inputs = []
     for f in a.orders:
         with open(f, "rb") as fh:
-            inputs.append((f, fh.read(), True))
+            data = fh.read()
+        inputs.append((f, data, True))
+        # The whole file again with a few hundred faults spread over it, so
+        # that messages meet full output blocks (no Ctrl-Z, which would end it).
+        inputs.append((f + " with faults", mutate(rng, data, 300).replace(b"\x1a", b""), True))
     seeds = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests",
                          "checker", "fuzz", "seeds")
     if os.path.isdir(seeds):
