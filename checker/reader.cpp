@@ -101,7 +101,7 @@ inline bytes16 line_bytes(const unsigned char *s, std::size_t i, std::size_t ava
 // bytes up to the next one that needs a look of its own are taken sixteen
 // at a time.
 std::size_t shortcutline(const unsigned char *s, const unsigned char *e, char *out,
-                       const unsigned char *&end) {
+                         const unsigned char *&end) {
   const std::size_t avail = static_cast<std::size_t>(e - s);
   std::size_t o = 0, i = 0;
   bool quote = false;
