@@ -65,6 +65,27 @@ void Check_Terrain(char* terrain, bool& accept) {
   *terrain = static_cast<char>(Terrain_Table[choice - 1].Symbol);
 }
 
+// After the deletion of a record the records behind it move up by one: the
+// coordinate index follows, and the entries of the deleted region lead
+// nowhere, so that a lookup through it never lands on another region.
+void Index_Forget_Record(int32_t rec) {
+  for (TRegion_Node& n : quick_region_list.nodes) {
+    if (n.Rec == rec)
+      n.Rec = -1;
+    else if (n.Rec > rec)
+      --n.Rec;
+  }
+  auto& newest = quick_region_list.newest;
+  for (auto it = newest.begin(); it != newest.end();) {
+    if (it->second == rec) {
+      it = newest.erase(it);
+      continue;
+    }
+    if (it->second > rec) --it->second;
+    ++it;
+  }
+}
+
 void Check_Luxury(char* letter, bool&) {
   *letter = static_cast<char>(Upper_437(static_cast<uint8_t>(*letter)));
   if (Allowed_Letters.find(*letter) == std::string_view::npos) {
@@ -186,7 +207,11 @@ void Edit_Region(bool terrain_only) {
 
   const bool exists = status != Status_Empty_Position && Goto_Region(x, y);
   if (Upper_437(new_name) == "LOESCHEN" && !terrain_only) {
-    if (exists) World.LRegion->Delete();
+    if (exists) {
+      const int32_t rec = World.LRegion->RecNo();
+      World.LRegion->Delete();
+      Index_Forget_Record(rec);
+    }
     return;
   }
   r.Status = r.Peasants != 0 ? World.Turn_Code : Status_Neighbour;

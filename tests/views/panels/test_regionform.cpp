@@ -191,6 +191,29 @@ TEST_F(Region_Form, LoeschenDeletesAnExistingRegionOnly) {
   EXPECT_FALSE(Goto_Region(5, 5));
 }
 
+TEST_F(Region_Form, LoeschenKeepsTheCoordinateIndexOnTheRegionsBehind) {
+  // The unit list stores its region through the index: a stale record
+  // number wrote one region over the one behind it.
+  Region(1, 1, "Eins", '-', Status_Neighbour);
+  Region(2, 2, "Zwei", '-', Status_Neighbour);
+  Region(3, 3, "Drei");
+  Region(4, 4, "Vier");
+  Cursor(2, 2);
+  Enter();
+  Type("loeschen");
+  Enter(8);
+  Edit_Region(false);
+  ASSERT_EQ(Regions(), 3);
+  EXPECT_EQ(Index_Find(2, 2), -1);
+  for (int16_t c : {1, 3, 4}) {
+    const int32_t rec = Index_Find(c, c);
+    ASSERT_GE(rec, 1);
+    World.LRegion->Go(rec);
+    EXPECT_EQ(World.Region.X, c);
+    EXPECT_EQ(World.Region.Y, c);
+  }
+}
+
 TEST_F(Region_Form, AnEmptyPositionBecomesANewRegion) {
   Region(1, 1, "Eins", '-', Status_Neighbour);
   World.Map_Changed = false;
