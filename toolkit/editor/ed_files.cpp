@@ -102,7 +102,9 @@ bool Read_File(const std::string& path, bool as_block) {
   }
   // Limits: the line table and the memory kept free while reading.
   std::string warn;
-  long room = E->limit - Count();
+  // Reformatting can leave more lines than the limit: then only the cursor
+  // line takes text.
+  long room = std::max(0L, E->limit - Count());
   if (static_cast<long>(parts.size()) - 1 > room) {
     parts.resize(static_cast<size_t>(room + 1));
     warn = "Höchstens "_cp + std::to_string(E->limit) + " Zeilen zulässig;"_cp +

@@ -143,6 +143,27 @@ TEST_F(Editor_Test, A_File_Beyond_The_Line_Limit_Is_Read_Up_To_It) {
   EXPECT_EQ(Read("T.TXT"), Dos(text));
 }
 
+TEST_F(Editor_Test, A_Block_Read_When_Reformatting_Passed_The_Line_Limit_Goes_Into_The_Cursor_Line) {
+  // five lines of twelve words, reformatted to two words a line: 30 lines
+  // where 10 are allowed
+  Set_MaxLines_To(10);
+  const std::string words = "aaa bbb ccc ddd eee fff ggg hhh iii jjj kkk lll";
+  Write("P.TXT", Dos(std::vector<std::string>(5, words)));
+  Write("B.TXT", Dos({"x", "y", "z"}));
+  Editor_Wrap = true;
+  Editor_Wrap_Width = 8;
+  Keys("^B^QC^KRB.TXT\n");
+  EXPECT_FALSE(Run("P.TXT"));
+  EXPECT_TRUE(Shows("Höchstens 10 Zeilen zulässig")) << Screen();
+  Keys("^B^QC^KRB.TXT\n ^KX");
+  ASSERT_TRUE(Run("P.TXT NOBACKUP"));
+  std::vector<std::string> pairs;
+  for (int i = 0; i < 5; ++i)
+    for (size_t p = 0; p < words.size(); p += 8) pairs.push_back(words.substr(p, 7));
+  pairs.back() = "x" + pairs.back();
+  EXPECT_EQ(Read("P.TXT"), Dos(pairs));
+}
+
 TEST_F(Editor_Test, A_Missing_File_Is_An_Empty_Text_Under_Its_Name) {
   // even where it cannot be written yet: saving tells, the editor stays
   Keys("abc^KX");
