@@ -1,5 +1,6 @@
 #include "client/report/report_file.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -8,6 +9,12 @@ TReport_File::~TReport_File() { Close(); }
 
 bool TReport_File::Open(const std::string& path) {
   Close();
+  size_ = 0;
+  // A directory opens as a stream here but can never be read.
+  if (platform::Kind_Of(path) == platform::File_Kind::Directory) {
+    errno = EISDIR;
+    return false;
+  }
   file_ = platform::Open_File(path, "rb");
   if (!file_) return false;
   if (std::fseek(file_, 0, SEEK_END) == 0) {
@@ -51,6 +58,9 @@ bool TReport_File::Fill() {
     std::memcpy(block_, memory_.data() + start, n);
   } else if (file_) {
     n = std::fread(block_, 1, Report_Block_Size, file_);
+    // A failed read is a disk read error, not the end of the report: what
+    // follows it would be missing without a word.
+    if (n < static_cast<size_t>(Report_Block_Size) && std::ferror(file_)) throw Report_Read_Error{100};
   }
   block_len_ = n;
   block_pos_ = 0;

@@ -31,14 +31,16 @@ class TReport_File {
   TReport_File& operator=(const TReport_File&) = delete;
   ~TReport_File();
 
-  // Opens the file; false with errno set when it cannot be opened.
+  // Opens the file; false with errno set when it cannot be opened (a
+  // directory cannot).
   bool Open(const std::string& path);
   void Close();
   // Reads from memory instead of a file (tests, benchmarks).
   void Open_Bytes(std::string bytes);
 
   // The next raw line into Line(); its length, or -1 when no character was
-  // left (the end-of-file flag is then set).  Every call counts a line.
+  // left (the end-of-file flag is then set).  Every call counts a line.  A
+  // read that fails throws Report_Read_Error (100, disk read error).
   int Report_Line();
   const std::string& Line() const { return line_; }
   std::string& Line() { return line_; }

@@ -94,6 +94,34 @@ TEST_F(Files_Test, ReadReportReadsTheFileAndAdvancesTheLoadingBar) {
   EXPECT_EQ(World.Own_Party, 42);
 }
 
+TEST_F(Files_Test, AReportThatCannotBeReadIsNotTakenForAShortOne) {
+  // A directory of the report's name cannot be read at all: "nicht lesbar"
+  // with the error of opening it, not a report without a header.
+  std::filesystem::create_directory("REPORT.TXT");
+  Answer();
+  try {
+    Read_Report(TReport_Request{});
+    FAIL() << "no program end";
+  } catch (const platform::Program_Exit& e) {
+    EXPECT_EQ(e.code, 5);
+  }
+  EXPECT_NE(Logged_Error().find("REPORT.TXT nicht lesbar!;Hilfe: QUARN /?"), std::string::npos) << Logged_Error();
+
+  // A read that fails inside the file (here at its first byte) is a disk
+  // read error with the reading position, not the end of the report.
+  Fresh();
+  ASSERT_TRUE(Reader.file.Open("/proc/self/mem"));
+  Reader.file_name = "/proc/self/mem";
+  try {
+    Read_Report_File();
+    FAIL() << "no program end";
+  } catch (const platform::Program_Exit& e) {
+    EXPECT_EQ(e.code, 100);
+  }
+  EXPECT_EQ(b->Row_Text(1).substr(0, 45), "Es ist ein Fehler beim Einlesen aufgetreten :");
+  EXPECT_EQ(b->Row_Text(4).substr(0, 11), "tag     : 1");
+}
+
 TEST_F(Files_Test, TheDemoGameReadsWithoutAnyWarning) {
   std::string source = platform::Get_Env("QUARN_SOURCE_DIR");
   if (source.empty()) source = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
