@@ -40,6 +40,8 @@ std::string Map_Sort_Key(int16_t x, int16_t y) { return Key_Part(y + 5000) + Key
 int Load_Map() {
   std::string path = platform::Find_File(Map_File.name);
   if (path.empty()) return 2;
+  // A directory opens as a stream here but can never be read.
+  if (platform::Kind_Of(path) == platform::File_Kind::Directory) return 5;
   FILE* f = platform::Open_File(path, "rb");
   if (!f) return platform::Dos_Error(errno);
   int64_t size = 0;
@@ -53,6 +55,13 @@ int Load_Map() {
   int64_t pos = 0;
   for (;;) {
     size_t n = std::fread(rec, 1, Region_Record_Size, f);
+    if (n < Region_Record_Size && std::ferror(f)) {
+      // Not the end of the file: the rest of the map would be missing, and
+      // saving it at the end would lose it for good.
+      std::fclose(f);
+      Last_Error(100, "Kartendatei " + Map_File.name + ": Lesefehler."_cp);
+      return 100;
+    }
     if (n == 0) break;
     if (n < Region_Record_Size) {
       std::fclose(f);

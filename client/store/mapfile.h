@@ -12,8 +12,8 @@ struct TMap_File {
 extern TMap_File Map_File;
 
 // Reads the map file.  0, or the DOS error of opening it (LRegion then stays
-// empty, without a message).  A truncated last record ends the program with
-// the run-time error 100 ("Disk read error").
+// empty, without a message).  A truncated last record or a failed read ends
+// the program with the run-time error 100 ("Disk read error").
 int Load_Map();
 
 // Writes LRegion to the map file (the old file stays whole when that fails,

@@ -216,6 +216,25 @@ TEST_F(Map_File_Test, ATruncatedLastRecordEndsTheProgramWithARunTimeError) {
   EXPECT_NE(Screen_Text().find("unvollständig"), std::string::npos);
 }
 
+TEST_F(Map_File_Test, AFailedReadEndsTheProgramInsteadOfLosingTheRestOfTheMap) {
+  // A read error (here at the first record) would load part of the map,
+  // and the shutdown would then save that part over the whole file.
+  Map_File.name = "/proc/self/mem";
+  try {
+    Load_Map();
+    FAIL() << "no program end";
+  } catch (const platform::Program_Exit& e) {
+    EXPECT_EQ(e.code, 100);
+  }
+  EXPECT_NE(Screen_Text().find("Programmhalt."), std::string::npos) << Screen_Text();
+
+  // A directory of the map's name cannot be opened: no map, no message.
+  Fresh();
+  std::filesystem::create_directory("QUARN1.DAT");
+  EXPECT_EQ(Load_Map(), 5);
+  EXPECT_EQ(World.LRegion->Count(), 0);
+}
+
 TEST_F(Map_File_Test, TheLoadingWindowShowsTheMapBar) {
   std::string file;
   for (int i = 0; i < 30; ++i) file += Record(Saved_Region(i, 0, "X"));
