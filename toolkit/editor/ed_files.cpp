@@ -129,8 +129,20 @@ bool Read_File(const std::string& path, bool as_block) {
     if (E->lines.empty()) E->lines.emplace_back();
     E->used = used;
   } else if (static_cast<int>(parts.size()) > 1 || !parts[0].empty()) {
-    Insert_At(at, parts);
     int k = static_cast<int>(parts.size()) - 1;
+    // The lines that take up the cursor line's text must stay within the
+    // line length, as with copying a block.
+    int len = Len(at.line), c = at.col - 1;
+    int left = len < c && k > 0 && parts[0].empty() ? len : c;
+    int right = std::max(0, len - c);
+    int first = static_cast<int>(parts[0].size()), last = static_cast<int>(parts.back().size());
+    bool too_long = k == 0 ? left + right > 0 && left + first + right > Max_Line
+                           : (left > 0 && left + first > Max_Line) || (right > 0 && last + right > Max_Line);
+    if (too_long) {
+      Error_Box(" Zeile zu lang... Nur 254 Zeichen sind erlaubt."_cp);
+      return false;
+    }
+    Insert_At(at, parts);
     E->bb = at;
     E->be = k == 0 ? TPos{at.line, at.col + static_cast<int>(parts[0].size())}
                    : TPos{at.line + k, static_cast<int>(parts.back().size()) + 1};

@@ -143,6 +143,28 @@ TEST_F(Editor_Test, A_File_Beyond_The_Line_Limit_Is_Read_Up_To_It) {
   EXPECT_EQ(Read("T.TXT"), Dos(text));
 }
 
+TEST_F(Editor_Test, A_Block_Read_Into_A_Line_Is_Refused_When_A_Joined_Line_Would_Pass_254) {
+  const std::string line = std::string(200, 'a') + std::string(40, 'c');
+  Write("P.TXT", Dos({line}));
+  std::string to_201 = "{End}";
+  for (int i = 0; i < 40; ++i) to_201 += "{Left}";
+  Write("EINS.TXT", Dos({std::string(100, 'x')}));          // 200 + 100 before the cursor's rest
+  Write("ZWEI.TXT", "k\r\n" + std::string(230, 'y'));        // 230 + the 40 after the cursor
+  Write("PASST.TXT", "k\r\n" + std::string(10, 'y'));
+  for (const char* name : {"EINS.TXT", "ZWEI.TXT"}) {
+    Keys(to_201 + "^KR" + name + "\n");
+    EXPECT_FALSE(Run("P.TXT")) << name;
+    EXPECT_TRUE(Shows("Zeile zu lang... Nur 254 Zeichen sind erlaubt.")) << name << Screen();
+    Keys(to_201 + "^KR" + name + "\n !^KX");
+    ASSERT_TRUE(Run("P.TXT NOBACKUP"));
+    EXPECT_EQ(Read("P.TXT"), Dos({std::string(200, 'a') + "!" + std::string(40, 'c')})) << name;
+    Write("P.TXT", Dos({line}));
+  }
+  Keys(to_201 + "^KRPASST.TXT\n^KX");
+  ASSERT_TRUE(Run("P.TXT NOBACKUP"));
+  EXPECT_EQ(Read("P.TXT"), Dos({std::string(200, 'a') + "k", std::string(10, 'y') + std::string(40, 'c')}));
+}
+
 TEST_F(Editor_Test, A_Block_Read_When_Reformatting_Passed_The_Line_Limit_Goes_Into_The_Cursor_Line) {
   // five lines of twelve words, reformatted to two words a line: 30 lines
   // where 10 are allowed
