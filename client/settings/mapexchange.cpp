@@ -47,6 +47,16 @@ std::string Coordinates(int16_t x, int16_t y) { return std::to_string(x) + "," +
 
 bool Read_All(const std::string& path, std::string& out) { return platform::Read_File(path, out); }
 
+// A box line holds at most 74 characters; a longer one ends the program.  A
+// file name that does not fit into the room its message leaves keeps its
+// end.
+constexpr size_t Box_Line = 74;
+std::string Shown_Name(const std::string& name, std::string_view before, std::string_view after) {
+  const size_t room = Box_Line - before.size() - after.size();
+  if (name.size() <= room) return name;
+  return "..." + name.substr(name.size() - (room - 3));
+}
+
 // The number after the first '$' (an exported money value); without one the
 // text from column 13.
 std::string_view Money_Text(std::string_view line) {
@@ -177,10 +187,10 @@ void Export_Map() {
     ok = platform::Write_File_Atomic(path, bytes);
   }
   if (!ok) {
-    INFO("Bekomme keinen Zugriff auf;Datei " + name, Info_Back | Info_Literal);
+    INFO("Bekomme keinen Zugriff auf;Datei " + Shown_Name(name, "Datei ", ""), Info_Back | Info_Literal);
     return;
   }
-  INFO("Regionen exportiert;" + name, Info_Note | Info_Literal);
+  INFO("Regionen exportiert;" + Shown_Name(name, "", ""), Info_Note | Info_Literal);
 }
 
 // ---------------------------------------------------------------- import
@@ -312,7 +322,8 @@ TImport_Result Import_Map(const std::string& file_name) {
   const std::string path = platform::Find_File(file_name);
   std::string bytes;
   if (!platform::File_Exists(path) || !Read_All(path, bytes)) {
-    INFO("Kann Importdatei " + file_name + " nicht lesen!", Info_Back | Info_Literal);
+    INFO("Kann Importdatei " + Shown_Name(file_name, "Kann Importdatei ", " nicht lesen!") + " nicht lesen!",
+         Info_Back | Info_Literal);
     return {};
   }
   Wait_Box("Imporiere Karte " + file_name);
@@ -320,6 +331,8 @@ TImport_Result Import_Map(const std::string& file_name) {
   TImport_Result res = Merge_Map_Text(bytes);
   Log("map input done");
   Close_Wait_Box();
-  INFO("Karteninformationen aus Datei " + file_name + " importiert.", Info_Note | Info_Literal);
+  INFO("Karteninformationen aus Datei " + Shown_Name(file_name, "Karteninformationen aus Datei ", " importiert.") +
+           " importiert.",
+       Info_Note | Info_Literal);
   return res;
 }

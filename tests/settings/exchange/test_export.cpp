@@ -237,6 +237,42 @@ TEST_F(Export_Command, FileThatCannotBeWrittenIsReported) {
   EXPECT_TRUE(std::filesystem::is_empty("Ordner"));
 }
 
+TEST_F(Export_Command, LongFileNameIsToldInOneBox) {
+  // The configuration file may hold an export name longer than the dialog's
+  // field; a box line holds at most 74 characters, so a longer name keeps
+  // its end.
+  const std::string deep = std::string(70, 'e') + "/" + std::string(30, 'x') + ".txt";
+  std::filesystem::create_directory(std::string(70, 'e'));
+  struct Case {
+    std::string name, shown, message;
+  } cases[] = {
+      {std::string(70, 'e') + "/EXPORT.TXT", "..." + std::string(60, 'e') + "/EXPORT.TXT", "Regionen exportiert"},
+      {deep, "..." + std::string(36, 'e') + "/" + std::string(30, 'x') + ".txt", "Regionen exportiert"},
+      {"fehlt/" + std::string(62, 'f'), "fehlt/" + std::string(62, 'f'), "Bekomme keinen Zugriff auf"},
+      {"fehlt/" + std::string(63, 'f'), "...t/" + std::string(63, 'f'), "Bekomme keinen Zugriff auf"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Settings.export_name = c.name;
+    Toolkit_Init(50, false);
+    Answer('N');
+    Answer('N');
+    hb->Push_Key(13);
+    int code = 0;
+    try {
+      Export_Map();
+    } catch (const platform::Program_Exit& e) {
+      code = e.code;
+    }
+    ASSERT_EQ(code, 0) << "the message ended the program";
+
+    Toolkit_Init(50, false);
+    Run('N', 'N');
+    EXPECT_TRUE(Shows(c.message)) << Screen_Text();
+    EXPECT_TRUE(Shows(c.message == "Regionen exportiert" ? c.shown : "Datei " + c.shown)) << Screen_Text();
+  }
+}
+
 TEST_F(Export_Command, MapReturnsToTheRegionSelectedBefore) {
   ASSERT_TRUE(Goto_Region(1, 1));
   Run('N', 'N');

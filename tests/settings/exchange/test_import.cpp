@@ -329,6 +329,44 @@ TEST_F(Import, CommandShowsItsBoxesAndWritesTheDebugLog) {
   EXPECT_FALSE(Shows("importiert."));
 }
 
+TEST_F(Import, LongFileNameIsToldInOneBox) {
+  // A box line holds at most 74 characters; the import dialog takes names of
+  // up to 40 and the command line any length: a longer name keeps its end.
+  const std::string dir40 = std::string(27, 'k') + "/";  // with karte.txt 37 characters
+  std::filesystem::create_directory(dir40);
+  struct Case {
+    std::string name, shown;
+    bool there;
+  } cases[] = {
+      {std::string(23, 'a') + "karte.txt", std::string(23, 'a') + "karte.txt", true},  // 32
+      {dir40 + "karte.txt", "..." + std::string(19, 'k') + "/karte.txt", true},
+      {std::string(44, 'f'), std::string(44, 'f'), false},
+      {std::string(120, 'f'), "..." + std::string(41, 'f'), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.there) Write_File(c.name, Block("Region Neu, (3,3), Informationsalter : 0412"));
+    Toolkit_Init(50, false);
+    hb->Push_Key(13);
+    TImport_Result res;
+    int code = 0;
+    try {
+      res = Import_Map(c.name);
+    } catch (const platform::Program_Exit& e) {
+      code = e.code;
+    }
+    ASSERT_EQ(code, 0) << "the message ended the program";
+    EXPECT_EQ(res.read, c.there);
+
+    Toolkit_Init(50, false);
+    Until_Wait([&c] { Import_Map(c.name); });
+    if (c.there)
+      EXPECT_TRUE(Shows("Karteninformationen aus Datei " + c.shown + " importiert.")) << Screen_Text();
+    else
+      EXPECT_TRUE(Shows("Kann Importdatei " + c.shown + " nicht lesen!")) << Screen_Text();
+  }
+}
+
 TEST_F(Import, WaitBoxShowsWhileTheFileIsMerged) {
   Write_File("karte.txt", Block("Region Neu, (3,3), Informationsalter : 0412"));
   std::string during;
