@@ -76,13 +76,24 @@ void Check_File_Name(TText_Value& v, bool& accept) {
   }
 }
 
+// A box line holds at most 74 characters; a longer one ends the program.  A
+// checker path stored by an earlier run can be longer than the field and
+// than the room its message leaves: it keeps its end.
+std::string Shown_Entry(const std::string& entry, std::string_view after) {
+  constexpr size_t Box_Line = 74;
+  const size_t room = Box_Line - after.size();
+  if (entry.size() <= room) return entry;
+  return "..." + entry.substr(entry.size() - (room - 3));
+}
+
 void Check_Checker(TText_Value& v, bool& accept) {
   const std::string entry = v.Value();
   v.field = entry;
   if (entry.empty()) return;  // no checking of the orders
   const std::string found = Find_Checker_File(entry);
   if (found.empty()) {
-    INFO(Up_Text(entry) + " nicht (im Pfad) gefunden!", Info_Note | Info_Literal);
+    constexpr std::string_view not_found = " nicht (im Pfad) gefunden!";
+    INFO(Shown_Entry(Up_Text(entry), not_found) + std::string(not_found), Info_Note | Info_Literal);
     accept = false;
     return;
   }

@@ -410,6 +410,38 @@ TEST_F(Config_Dialog, CheckerNotFoundIsRefusedInTheField) {
   EXPECT_EQ(Settings.checker_path, "");
 }
 
+TEST_F(Config_Dialog, VanishedLongCheckerPathIsToldInOneBox) {
+  // The path stored by an earlier run is longer than the field; the program
+  // has gone since.  A box line holds at most 74 characters: a longer path
+  // keeps its end.
+  struct Case {
+    std::string path, shown;
+  } cases[] = {
+      {"/weg/" + std::string(41, 'x') + "/o", "/WEG/" + std::string(41, 'X') + "/O"},  // 48
+      {"/weg/" + std::string(50, 'x') + "/orakel", "..." + std::string(38, 'X') + "/ORAKEL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    Toolkit_Init(50, false);
+    Explode.enabled = false;
+    Settings = TSettings{};
+    Settings.checker_path = c.path;
+    Keep(9);
+    Until_Wait(Configure);
+    EXPECT_TRUE(Shows(c.shown + " nicht (im Pfad) gefunden!")) << Screen_Text();
+
+    // Refused in the field: emptied there, checking is off.
+    Toolkit_Init(50, false);
+    Explode.enabled = false;
+    Keep(9);
+    Answer_Box();
+    hb->Push_Key(C_CTRL_Y);
+    hb->Push_Key(C_ENTER);
+    Configure();
+    EXPECT_EQ(Settings.checker_path, "");
+  }
+}
+
 TEST_F(Config_Dialog, LongValuesKeepTheirHiddenEnd) {
   const std::filesystem::path deep = dir / "ein_sehr_langer_ordnername_fuer_den_checker";
   Make_Program(deep / "orakel");
