@@ -177,10 +177,19 @@ int checker::run(const std::vector<std::string> &args) {
       }
       out.put(banner);
       if (!quiet) out.put(licence);
+      // A read that fails ends the run as a file that cannot be opened does:
+      // what was read is no complete orders file.
+      auto unreadable = [&](const std::string &name) {
+        report().put("Kann Datei `");
+        report().put(name);
+        report().put("' nicht lesen.\n");
+        throw checker_exit{2};
+      };
       if (files.empty()) {
         orders_file = stdin_name;
         in.open_fd(0);
         process_order_file(faction_count, unit_count);
+        if (in.failed) unreadable(orders_file);
       }
       for (const std::string *name : files) {
         int fd = ::open(name->c_str(), O_RDONLY | O_CLOEXEC);
@@ -189,12 +198,7 @@ int checker::run(const std::vector<std::string> &args) {
           ::close(fd);
           fd = -1;
         }
-        if (fd < 0) {
-          report().put("Kann Datei `");
-          report().put(*name);
-          report().put("' nicht lesen.\n");
-          throw checker_exit{2};
-        }
+        if (fd < 0) unreadable(*name);
         report().put("Verarbeite Datei `");
         report().put(*name);
         report().put("'.\n");
@@ -204,12 +208,7 @@ int checker::run(const std::vector<std::string> &args) {
         bool failed = in.failed;
         ::close(fd);
         in.fd = -1;
-        if (failed) {
-          report().put("Kann Datei `");
-          report().put(*name);
-          report().put("' nicht lesen.\n");
-          throw checker_exit{2};
-        }
+        if (failed) unreadable(*name);
       }
       outstream &r = report();
       r.put("\nEs wurden Befehle fuer ");

@@ -43,9 +43,13 @@ std::string scratch::write(const std::string &name, const std::string &content) 
 }
 
 result scratch::run(const std::vector<std::string> &args, const std::string &input) const {
-  const std::string in_path = dir_ + "/.stdin", out_path = dir_ + "/.stdout",
-                    err_path = dir_ + "/.stderr";
   write(".stdin", input);
+  return run_stdin_from(args, dir_ + "/.stdin");
+}
+
+result scratch::run_stdin_from(const std::vector<std::string> &args,
+                               const std::string &in_path) const {
+  const std::string out_path = dir_ + "/.stdout", err_path = dir_ + "/.stderr";
   std::vector<std::string> argv_s;
   argv_s.push_back(ORAKEL_PATH);
   argv_s.insert(argv_s.end(), args.begin(), args.end());

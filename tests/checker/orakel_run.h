@@ -23,6 +23,8 @@ class scratch {
   // Runs orakel with these arguments (the program name is added) in the
   // folder, with `input` on standard input.
   result run(const std::vector<std::string> &args, const std::string &input = "") const;
+  // The same with standard input opened from this path (a folder, say).
+  result run_stdin_from(const std::vector<std::string> &args, const std::string &in_path) const;
 
  private:
   std::string dir_;

@@ -148,6 +148,16 @@ TEST(CheckerCommandLine, UnreadableFileEndsTheRunWithStatusTwoAndNoSummary) {
   EXPECT_EQ(dir.err, "Kann Datei `.' nicht lesen.\n");
 }
 
+// Standard input that cannot be read is no empty orders file: like a file
+// it ends the run with the cannot-read line and status 2, without summary.
+TEST(CheckerCommandLine, UnreadableStandardInputEndsTheRunWithStatusTwo) {
+  scratch s;
+  auto r = s.run_stdin_from({"-q", "-m"}, s.dir());  // a folder opens but cannot be read
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "Kann Datei `stdin' nicht lesen.\n");
+  EXPECT_EQ(r.out.find("Es wurden Befehle"), std::string::npos);
+}
+
 TEST(CheckerCommandLine, AbsolutePathIsAFileNotAnOption) {
   scratch s;
   s.write("f.txt", clean_file);
