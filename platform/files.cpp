@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <cstdint>
 #include <strings.h>
 
 #include "platform/platform.h"
@@ -140,17 +140,22 @@ bool File_Exists(const std::string& path) {
   return !path.empty() && stat(Os_Name(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+// A read that fails (a directory of the name, a disk error) is a file that
+// cannot be read, not a shorter file.
 bool Read_File(const std::string& path, std::string& bytes) {
-  std::ifstream in(Os_Name(path), std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  std::string whole;
+  if (!Read_File(path, whole, SIZE_MAX)) return false;
+  bytes.swap(whole);
+  return true;
 }
 
 bool Read_File(const std::string& path, std::string& bytes, size_t most) {
   bytes.clear();
   int fd = open(Os_Name(path).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+    bytes.reserve(std::min(most, static_cast<size_t>(st.st_size)));
   char buf[1 << 16];
   while (bytes.size() < most) {
     ssize_t n = read(fd, buf, std::min(sizeof buf, most - bytes.size()));

@@ -333,7 +333,8 @@ std::string Find_File(const std::string& path);
 
 bool File_Exists(const std::string& path);
 
-// The whole file; false when it cannot be opened or read.
+// The whole file; false (errno kept, `bytes` untouched) when it cannot be
+// opened or read, a directory of the name included.
 bool Read_File(const std::string& path, std::string& bytes);
 
 // At most `most` bytes from the start of the file.

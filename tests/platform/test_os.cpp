@@ -223,6 +223,32 @@ TEST_F(Os, WriteFileAtomicFailureLeavesTheOldFile) {
   }
 }
 
+TEST_F(Os, ReadFileTakesWholeFilesAndRefusesWhatCannotBeRead) {
+  const std::string text = std::string("Befehle\r\n\0\x84", 12) + std::string(200000, 'x');
+  Write(dir / "BEFEHLE.TXT", text);
+  std::string bytes = "old";
+  ASSERT_TRUE(Read_File((dir / "BEFEHLE.TXT").string(), bytes));
+  EXPECT_EQ(bytes, text);
+  ASSERT_TRUE(Read_File((dir / "BEFEHLE.TXT").string(), bytes, 9));
+  EXPECT_EQ(bytes, "Befehle\r\n");
+
+  // A directory of the name and a missing file cannot be read: false, with
+  // the reason, and what the caller held stays.
+  fs::create_directory(dir / "QUARN3.DAT");
+  struct Case {
+    const char* name;
+    int err;
+  } cases[] = {{"QUARN3.DAT", EISDIR}, {"missing.txt", ENOENT}};
+  for (const auto& c : cases) {
+    bytes = "held";
+    errno = 0;
+    EXPECT_FALSE(Read_File((dir / c.name).string(), bytes)) << c.name;
+    EXPECT_EQ(errno, c.err) << c.name;
+    EXPECT_EQ(bytes, "held") << c.name;
+    EXPECT_FALSE(Read_File((dir / c.name).string(), bytes, 100)) << c.name;
+  }
+}
+
 // ------------------------------------------------------- country settings
 
 TEST(Country, FromLocaleFormats) {
