@@ -21,9 +21,10 @@ struct TErrors {
   // to its caller instead of ending the program a second time.
   bool ending_on_runtime_error = false;
   std::string log_name = "ifehler.tmp";
-  // The lines of the error screen Last_Error ended the program with (empty
-  // when it did not): the terminal's restore takes that screen away, so the
-  // program's end repeats them where they stay readable.
+  // The lines of the error screen Last_Error ended the program with, or the
+  // message of a misused splash window (empty when neither did): the
+  // terminal's restore takes that screen away, so the program's end repeats
+  // them where they stay readable.
   std::string screen_text;
 };
 

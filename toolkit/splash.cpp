@@ -32,6 +32,9 @@ int Random(int n) {
   Say(1, 1, text);
   Set_Cursor(1, 2);
   Flush_Screen();
+  // The terminal's restore takes this screen away; the program's end
+  // repeats the message where it stays readable.
+  Errors.screen_text = std::string(text) + "\n";
   throw platform::Program_Exit{5};
 }
 

@@ -142,6 +142,8 @@ TEST_F(Splash_Test, MisuseEndsTheProgramWithItsMessage) {
     std::string first_row = Shown(1, 1, 80, 1);
     EXPECT_EQ(first_row.rfind(c.message, 0), 0u) << c.name << ": " << first_row;
     EXPECT_EQ(Shown(1, 30, 6, 30), "      ") << c.name;  // the screen was cleared
+    // kept for the end of the program, where the restored terminal shows it
+    EXPECT_EQ(U(Errors.screen_text), std::string(c.message) + "\n") << c.name;
   }
   // preparing a new box over one that is not shown is fine
   Fresh();
