@@ -280,8 +280,9 @@ bool New_Line() {
     return true;
   }
   int n = E->line;
-  int c = std::min(E->col, Len(n) + 1);
-  Insert_At(TPos{n, c}, {std::string(), std::string()});
+  // The break goes in at the line's end when the cursor stands beyond it;
+  // block points between the line's end and the cursor stay on this line.
+  Insert_At(TPos{n, E->col}, {std::string(), std::string()});
   std::string left = Rtrim(Line(n));
   if (static_cast<int>(left.size()) < Len(n)) Set_Line(n, left);
   E->line = n + 1;

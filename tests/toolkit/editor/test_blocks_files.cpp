@@ -33,6 +33,13 @@ const Block_Case block_cases[] = {
     {"block_follows_deleted_line_above", {"a", "b", "c"}, "{Down}{Down}^KB{End}^KK^QR^Y^KY", {"b", ""}},
     {"block_end_stays_when_overwriting_before_it", {"abc"}, "^KB{End}^KK^V{Left}XY^KY", {"Y"}},
     {"to_block_begin_and_end", {"abc", "def"}, "{Right}^KB{Down}{Right}{Right}^KK^QR^QBX^QKY", {"aXbc", "defY"}},
+    // a block end beyond the end of its line (the column kept from a longer
+    // line) stays on that line when ENTER is pressed further right: the block
+    // does not take the line break
+    {"block_end_beyond_the_line_stays_before_a_later_new_line", {"abc", "defgh"},
+     "^KB{Down}{End}{Right}{Right}^KK{Right}{Right}\n^QC^KC", {"abc", "defgh", "abc", "defgh"}},
+    {"block_begin_beyond_the_line_moves_with_a_new_line_before_it", {"abcdef", "xy", "z"},
+     "{Down}{End}{Right}{Right}{Right}^KB{Down}{Home}^KK{Up}{End}{Right}\n^QC^KC", {"abcdef", "xy", "", "", "z"}},
 };
 
 void PrintTo(const Block_Case& c, std::ostream* os) { *os << c.name; }
