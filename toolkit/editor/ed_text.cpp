@@ -397,19 +397,24 @@ void Word_Left() {
 
 void Word_Right() {
   int end = Line_End(E->line);
-  if (E->col > end) {
+  int c = 0;
+  if (E->col <= end) {
+    const std::string& s = Line(E->line);
+    int i = E->col - 1;
+    while (i < end && s[static_cast<size_t>(i)] != ' ') ++i;
+    while (i < end && s[static_cast<size_t>(i)] == ' ') ++i;
+    c = i + 1;
+    if (Editor_Config.wrap) c = std::min(c, std::max(E->col, Editor_Config.wrap_width));
+  }
+  // At the end of the line, and where the wrap width holds the cursor back
+  // (a line as long as the width or longer), the next word is on the next line.
+  if (c <= E->col) {
     if (E->line < Count()) {
       ++E->line;
       E->col = 1;
     }
     return;
   }
-  const std::string& s = Line(E->line);
-  int i = E->col - 1;
-  while (i < end && s[static_cast<size_t>(i)] != ' ') ++i;
-  while (i < end && s[static_cast<size_t>(i)] == ' ') ++i;
-  int c = i + 1;
-  if (Editor_Config.wrap) c = std::min(c, std::max(E->col, Editor_Config.wrap_width));
   E->col = c;
 }
 

@@ -39,6 +39,13 @@ const Edit_Case edit_cases[] = {
     {"word_left_and_right", {"eins zwei drei"}, "", "^F^FX^A^AY", {"eins Yzwei Xdrei"}},
     {"word_right_at_end_goes_to_next_line", {"ab", "cd"}, "", "{End}^FX", {"ab", "Xcd"}},
     {"word_left_at_column_1_goes_up", {"ab", "cd"}, "", "{Down}^AX", {"aXb", "cd"}},
+    // with word wrap the cursor stops at the wrap width; from there (a line
+    // as long as the width, as reformatting leaves them) the next word is on
+    // the next line
+    {"word_right_stops_at_the_wrap_width_then_goes_on", {"abcd efghi", "jk lm"}, "WRAP=10", "^F^F^F^FX",
+     {"abcd efghi", "jk Xlm"}},
+    {"word_right_beyond_the_wrap_width_goes_to_the_next_line", {"abcdefghijkl mn", "op"}, "WRAP=5",
+     "{End}{Left}{Left}{Left}{Left}^FX", {"abcdefghijkl mn", "Xop"}},
     {"end_of_text_keeps_the_column_start_of_text", {"ab", "c", "def"}, "", "{Right}^QCX^QRY", {"Yab", "c", "dXef"}},
     {"ctrl_pgdn_and_ctrl_pgup", {"ab", "c", "def"}, "", "{Right}{CtrlPgDn}X{CtrlPgUp}Y", {"Yab", "c", "dXef"}},
     {"go_to_line", {"a", "b", "c", "d"}, "", "^ON3\nX", {"a", "b", "Xc", "d"}},
