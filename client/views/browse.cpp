@@ -42,6 +42,20 @@ std::string Browse_List(THMListe* list, std::string_view title, std::string_view
   return result;
 }
 
+namespace {
+
+// The text between the parentheses as the message shows it.  A report line
+// is free text, so it may hold far more than a number there; it keeps its
+// beginning and is cut so that the message stays within the 74 characters
+// a box line holds ("Einheit " and " nicht gefunden!" take 24 of them).
+std::string Shown_Number_Text(const std::string& text) {
+  constexpr size_t max = 50;
+  if (text.size() <= max) return text;
+  return text.substr(0, max - 3) + "...";
+}
+
+}  // namespace
+
 void Unit_In_Line(std::string_view line) {
   if (line.empty()) return;
   const size_t open = line.find('(');
@@ -58,7 +72,7 @@ void Unit_In_Line(std::string_view line) {
   // Looked up by number: a short number such as 7 would be taken for a name
   // by the find dialog's search.
   if (!Find_Unit(number, "")) {
-    INFO("Einheit " + number_text + " nicht gefunden!", Info_Note | Info_Literal);
+    INFO("Einheit " + Shown_Number_Text(number_text) + " nicht gefunden!", Info_Note | Info_Literal);
     return;
   }
   bool own = Orders.found_own;

@@ -198,6 +198,17 @@ TEST_F(Unit_Jump, MessagesForLinesWithoutAUnit) {
   } cases[] = {
       {"Ein Drache wurde gesehen.", "Keine Nummer einer Einheit in dieser Zeile gefunden"},
       {"Unbekannt (777) kommt", "Einheit 777 nicht gefunden!"},
+      // Report lines are free text: what stands between the parentheses
+      // may be far longer than a number.  Its line of the box keeps to the
+      // 74 characters a box line holds (a longer one ended the program).
+      {"Die Flotte (8 Schiffe mit Waren aus dem fernen Sueden und aus dem Westen) legt an",
+       "Einheit 8 Schiffe mit Waren aus dem fernen Sueden und a... nicht gefunden!"},
+      {"Ein Zug (12 Wagen, beladen mit Eisen, Holz und Steinen aus den Bergen des Nordens",
+       "Einheit 12 Wagen, beladen mit Eisen, Holz und Steinen a... nicht gefunden!"},
+      {"Die Schar (9 Reiter zu Pferde, mit Speeren, Schilden, Bogen!!) zieht vorbei",
+       "Einheit 9 Reiter zu Pferde, mit Speeren, Schilden, Bogen!! nicht gefunden!"},
+      {"Die Schar (9 Reiter zu Pferd, mit Speeren, Schilden und Boegen) zieht vorbei",
+       "Einheit 9 Reiter zu Pferd, mit Speeren, Schilden und Bo... nicht gefunden!"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -206,6 +217,12 @@ TEST_F(Unit_Jump, MessagesForLinesWithoutAUnit) {
     Until_Wait([&c] { Unit_In_Line(c.line); });
     EXPECT_TRUE(Shows(c.message));
     EXPECT_TRUE(shown.empty());
+    // A key closes the box, and the program goes on.
+    Toolkit_Init(50, false);
+    Explode.enabled = false;
+    hb->Push_Key(platform::C_ENTER);
+    EXPECT_NO_THROW(Unit_In_Line(c.line));
+    EXPECT_EQ(hb->Pending(), 0u);
   }
 }
 
