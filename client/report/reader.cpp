@@ -25,12 +25,33 @@ constexpr double Supported_Version = 6.0;
 constexpr int Range_Error = 201;
 constexpr int Overflow_Error = 215;
 constexpr int No_Region_Error = 216;
+constexpr int Disk_Read_Error = 100;
 
 TReader& R() { return Reader; }
 TReport_File& F() { return Reader.file; }
 
 [[noreturn]] void Fatal(const std::string& text) { throw Report_Fatal{text}; }
 [[noreturn]] void Range_Fault() { throw Report_Read_Error{Range_Error}; }
+
+// The lines of a block.  A file that ends before its block does is cut
+// short: the lines it lacks would read as empty and zero, and the region
+// block would wipe the region and its known neighbours with them (their
+// names and terrains), which the map file would keep at the end of the run.
+[[noreturn]] void Cut_Short() { throw Report_Read_Error{Disk_Read_Error}; }
+std::string Block_Value() {
+  std::string s = F().Value_Line();
+  if (F().Eof()) Cut_Short();
+  return s;
+}
+std::string Block_Text() {
+  std::string s = F().Text_Line();
+  if (F().Eof()) Cut_Short();
+  return s;
+}
+const std::string& Block_Raw() {
+  if (F().Report_Line() < 0) Cut_Short();
+  return F().Line();
+}
 
 // ------------------------------------------------------------ values
 
@@ -246,8 +267,7 @@ void Next_Block() {
 // Appends the pieces of a description line (a raw line, unquoted) with the
 // prefixes given.
 void Description_Lines(std::string_view first_prefix, std::string_view next_prefix) {
-  F().Report_Line();
-  std::string_view pending = Unquote(F().Line());
+  std::string_view pending = Unquote(Block_Raw());
   bool first = true;
   while (!pending.empty()) {
     std::string piece(first ? first_prefix : next_prefix);
@@ -319,18 +339,18 @@ void Region_Block() {
   g.X = x;
   g.Y = y;
   g.Status = Status_Current;
-  g.Name = F().Text_Line();
+  g.Name = Block_Text();
   const std::string name = g.Name.Str();
   g.Own_Units = Create_Unit_List(true, name);
   g.Foreign_Units = Create_Unit_List(false, name);
   g.Objects = Create_Object_List(name);
   Append_Object("RRegionsname : " + name);
   if (World.Report_Version >= 4.0) Description_Lines("RBeschreibung: ", "R  ");
-  g.Terrain = Terrain_Symbol(F().Text_Line());
+  g.Terrain = Terrain_Symbol(Block_Text());
   if (g.Terrain == Terrain_Ocean) g.Name = "";
-  g.Trees = Int16(F().Value_Line());
-  g.Peasants = Int16(F().Value_Line());
-  g.Peasant_Silver = Long(F().Value_Line());
+  g.Trees = Int16(Block_Value());
+  g.Peasants = Int16(Block_Value());
+  g.Peasant_Silver = Long(Block_Value());
   if (g.Peasants != 0) {
     // The one quotient that leaves 32 bits is an arithmetic overflow.
     if (g.Peasants == -1 && g.Peasant_Silver == std::numeric_limits<int32_t>::min())
@@ -338,21 +358,21 @@ void Region_Block() {
     Append_Object("R");
     Append_Object("RSilber pro Bauer: " + Right_In(Money_Str(g.Peasant_Silver / g.Peasants, false, 10), 10));
   }
-  g.Horses = Int16(F().Value_Line());
-  g.Road = Byte(F().Value_Line());
+  g.Horses = Int16(Block_Value());
+  g.Road = Byte(Block_Value());
   if (World.Report_Version <= 4.0) {
-    g.Entertainment = Long(F().Value_Line());
-    g.Recruits = Int16(F().Value_Line());
-    g.Luxury_Demand = Int16(F().Value_Line());
-    g.Wage = Int16(F().Value_Line());
+    g.Entertainment = Long(Block_Value());
+    g.Recruits = Int16(Block_Value());
+    g.Luxury_Demand = Int16(Block_Value());
+    g.Wage = Int16(Block_Value());
   } else {
-    g.Wage = Int16(F().Value_Line());
-    F().Value_Line();
-    g.Entertainment = Long(F().Value_Line());
-    F().Value_Line();
-    F().Value_Line();
-    g.Luxury_Demand = Int16(F().Value_Line());
-    g.Recruits = Int16(F().Value_Line());
+    g.Wage = Int16(Block_Value());
+    Block_Value();
+    g.Entertainment = Long(Block_Value());
+    Block_Value();
+    Block_Value();
+    g.Luxury_Demand = Int16(Block_Value());
+    g.Recruits = Int16(Block_Value());
   }
   if (existing) {
     regions.Replace();
@@ -366,8 +386,8 @@ void Region_Block() {
   const int16_t nx[4] = {x, x, static_cast<int16_t>(x + 1), static_cast<int16_t>(x - 1)};
   const int16_t ny[4] = {static_cast<int16_t>(y - 1), static_cast<int16_t>(y + 1), y, y};
   for (int k = 0; k < 4; ++k) {
-    std::string nname = F().Text_Line();
-    std::string nterrain = F().Text_Line();
+    std::string nname = Block_Text();
+    std::string nterrain = Block_Text();
     Neighbour_Region(nterrain, nname, nx[k], ny[k]);
   }
   regions.Go(rec);
@@ -385,7 +405,7 @@ void Prices_Block() {
   Need_Region();
   R().tag = Tag_Prices;
   for (uint8_t code = 50; code <= 56; ++code) {
-    std::string v = F().Value_Line();
+    std::string v = Block_Value();
     int16_t p = Int16(v);
     std::string line = "H";
     line += static_cast<char>(code);
@@ -443,7 +463,7 @@ void Unit_Block() {
   TEinheit& u = World.Einheit;
   u = TEinheit{};
   u.Number = Long(r.q.substr(std::min<size_t>(r.q.size(), 8)));
-  u.Name = F().Text_Line();
+  u.Name = Block_Text();
   r.pos_unit = u.Number;
   r.tag = Tag_Unit;
   Add_32(r.unit_counter, 1);
@@ -454,29 +474,28 @@ void Unit_Block() {
   u.Lines = Create_Attribute_List(u.Name.View());
   r.have_unit = true;
 
-  F().Report_Line();
   {
-    std::string_view pending = Unquote(F().Line());
+    std::string_view pending = Unquote(Block_Raw());
     while (!pending.empty()) {
       std::string piece;
       Wrap_Chunk(72, pending, piece);
       if (!piece.empty()) Append_Attribute(Item_Beschreibung, piece);
     }
   }
-  u.Party = Int16(F().Value_Line());
-  Register_Party(u.Party, F().Text_Line());
-  u.Persons = Long(F().Value_Line());
-  u.Race = F().Text_Line();
+  u.Party = Int16(Block_Value());
+  Register_Party(u.Party, Block_Text());
+  u.Persons = Long(Block_Value());
+  u.Race = Block_Text();
   u.Location = 'R';
-  if (int16_t castle = Int16(F().Value_Line()); castle != 0) {
+  if (int16_t castle = Int16(Block_Value()); castle != 0) {
     u.Location_No = castle;
     u.Location = 'B';
   }
-  if (int16_t ship = Int16(F().Value_Line()); ship != 0) {
+  if (int16_t ship = Int16(Block_Value()); ship != 0) {
     u.Location_No = ship;
     u.Location = 'S';
   }
-  u.Guards = Read_Number(F().Value_Line()) == 1;
+  u.Guards = Read_Number(Block_Value()) == 1;
 
   TRegion& g = World.Region;
   r.own_side = u.Party == World.Own_Party;
@@ -497,16 +516,16 @@ void Unit_Block() {
       r.max_own_persons = g.Own_Persons;
       World.Start_Region = TCoord{g.X, g.Y};
     }
-    std::string silver_text = F().Value_Line();
+    std::string silver_text = Block_Value();
     int32_t silver = Long(silver_text);
     if (silver != 0) {
       Append_Attribute(Item_Silber, silver_text);
       Add_32(g.Own_Silver, silver);
       Add_32(st.Own_Silver, silver);
     }
-    u.Battle_Status = Byte(F().Value_Line());
+    u.Battle_Status = Byte(Block_Value());
     if (u.Battle_Status == 3) r.status3 = true;
-    Append_Attribute(Item_Befehl, F().Text_Line());
+    Append_Attribute(Item_Befehl, Block_Text());
   } else {
     Add_16(g.Foreign_Persons, u.Persons);
     Add_32(st.Foreign_Units, 1);
@@ -529,7 +548,7 @@ void Talents_Block() {
   Need_Own_Unit("TALENTE keyword fuer fremde Einheit");
   R().tag = Tag_Talents;
   for (uint8_t code : codes) {
-    std::string v = F().Value_Line();
+    std::string v = Block_Value();
     int64_t n = Read_Number(v);
     if (n != 0) Append_Attribute(code, v);
     if (code == 77 && n > 0) World.Region.Own_Mage = true;
@@ -563,7 +582,7 @@ void Items_Block() {
   if (!r.have_unit) Fatal("GEGENSTAENDE keyword ohne Einheit");
   r.tag = Tag_Items;
   for (uint8_t code : codes) {
-    std::string v = F().Value_Line();
+    std::string v = Block_Value();
     if (Read_Number(v) != 0) Append_Attribute(code, v);
   }
   if (World.Report_Version < 6.0) {
@@ -632,18 +651,18 @@ void Castle_Block() {
   const std::string head = "BBurg (" + number + "), ";
   Append_Object(head);
   const int32_t line_r = Object_Line_No();
-  Append_Object("B  Name      : " + F().Text_Line());
+  Append_Object("B  Name      : " + Block_Text());
   Append_Object("B  Burgherr unbekannt");
   const int32_t line_o = Object_Line_No();
   Description_Lines("B  ", "B  ");
-  const int32_t size = Long(F().Value_Line());
+  const int32_t size = Long(Block_Value());
   const int cls = Castle_Class(size);
   Replace_Object_Line(line_r, head + "Groesse: " + std::to_string(size) + ", " + Castle_Names[cls]);
   if (World.Report_Version >= 3.0) {
-    std::string owner = F().Value_Line();
+    std::string owner = Block_Value();
     std::string line = Read_Number(owner) <= 0 ? "B  Burgherr  : !!!!!! herrenlos !!!!!!"
                                                : "B  Burgherr  : Einheit (" + owner + ")";
-    std::string party = F().Value_Line();
+    std::string party = Block_Value();
     int64_t p = Read_Number(party);
     line += p > 0 ? ", Partei (" + party + ")" : ", Partei unbekannt";
     Replace_Object_Line(line_o, line);
@@ -666,17 +685,17 @@ void Ship_Block() {
   const std::string head = "SSchiff (" + number + "), ";
   Append_Object(head);
   const int32_t line_r = Object_Line_No();
-  Append_Object("S  Name   : " + F().Text_Line());
+  Append_Object("S  Name   : " + Block_Text());
   Append_Object("S  Kapitaen unbekannt");
   const int32_t line_o = Object_Line_No();
   Description_Lines("S  ", "S  ");
-  const std::string type = F().Text_Line();
-  const std::string percent = F().Value_Line();
+  const std::string type = Block_Text();
+  const std::string percent = Block_Value();
   Replace_Object_Line(line_r, head + type + " " + percent + "%");
   if (World.Report_Version >= 3.0) {
-    std::string captain = F().Value_Line();
+    std::string captain = Block_Value();
     std::string line = Read_Number(captain) <= 0 ? "S  Kapitän: herrenlos"_cp : "S  Kapitän: Einheit ("_cp + captain + ")";
-    std::string party = F().Value_Line();
+    std::string party = Block_Value();
     int64_t p = Read_Number(party);
     line += p > 0 ? ", Partei (" + party + ")" : ", Partei unbekannt";
     Replace_Object_Line(line_o, line);

@@ -114,10 +114,7 @@ TEST_F(Sections_Test, SectionsGoToTheirListsWithHeadersAndWrappedLines) {
       "KAEMPFE",
       "\"Ein Kampf.\"",
       "ADRESSEN",
-      "\"Partei 7: a@b.c\"",
-      "REGION 0 0"};
-  // The file ends right after the region line: the region block reads
-  // nothing but zeros and empty texts.
+      "\"Partei 7: a@b.c\""} + Region(Region_Def{});
   ASSERT_EQ(Read(report), -1);
   auto fehler = Texts(World.LFehler);
   auto pieces_first = fehler.size() >= 3 ? fehler[2] : "";
@@ -153,8 +150,7 @@ TEST_F(Sections_Test, IncomeSummariesAreWrittenWhenTheNextSectionStartsAlsoForTh
       "\"Holz (7) schlägt 22 Holz.\"",
       "HANDEL",
       "\"Karawane (13) kauft 3 Juwelen für $267.\"",
-      "\"Karawane (13) verkauft 4 Seide für $360.\"",
-      "REGION 0 0"};
+      "\"Karawane (13) verkauft 4 Seide für $360.\""} + Region(Region_Def{});
   ASSERT_EQ(Read(report), -1);
   auto e = Texts(World.LEreignisse);
   const std::vector<std::string> expect = {
@@ -181,7 +177,8 @@ TEST_F(Sections_Test, IncomeSummariesAreWrittenWhenTheNextSectionStartsAlsoForTh
 
 TEST_F(Sections_Test, SpellLevelsAndAllies) {
   Lines report = Header() + Lines{"ZAUBER", "2", "\"Sturmwind\"", "0", "ALLIIERTE", "7", "\"Bund der Händler\"",
-                                  "Text ohne Zahl", "1234 ;Partei", "\"Vierstellig\"", "REGION 0 0"};
+                                  "Text ohne Zahl", "1234 ;Partei", "\"Vierstellig\""} +
+                 Region(Region_Def{});
   ASSERT_EQ(Read(report), -1);
   auto m = Texts(World.LMeldungen);
   ASSERT_EQ(m.size(), 10u);
@@ -194,7 +191,7 @@ TEST_F(Sections_Test, SpellLevelsAndAllies) {
 }
 
 TEST_F(Sections_Test, VersionThreeHasNoZatSectionAndNoSpellLevels) {
-  Lines report = Header("3.0") + Lines{"ZAUBER", "2", "\"Sturmwind\"", "REGION 0 0"};
+  Lines report = Header("3.0") + Lines{"ZAUBER", "2", "\"Sturmwind\""} + Region(Region_Def{}, 3.0);
   Answer();  // the box of an old report
   ASSERT_EQ(Read(report), -1);
   EXPECT_EQ(Texts(World.LMeldungen),

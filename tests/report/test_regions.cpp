@@ -1,5 +1,7 @@
 // The region part: regions, neighbours, prices, units with talents, spells
 // and items, castles and ships, and the warnings and errors of the blocks.
+#include <algorithm>
+
 #include "tests/report/report_fixture.h"
 
 namespace {
@@ -689,6 +691,66 @@ TEST_F(Warnings_Test, SilverPerPeasantBeyond32BitsIsAReadingError) {
   r.peasants = -100;
   ASSERT_EQ(Read(Header() + Region(r)), -1);
   EXPECT_EQ(Texts(Region_At(6, 1).Objects).back(), "RSilber pro Bauer:        $30");
+}
+
+TEST_F(Warnings_Test, AReportThatEndsInsideABlockIsCutShort) {
+  // Every block of the region part, cut after each of its lines.  The file
+  // may end where a block is complete (a spell list and the magic items after
+  // any of their lines); anywhere else the lines it lacks would be read as
+  // empty and zero (a region block cut short gave its known neighbours an
+  // empty name and the unknown terrain), so it stops with the reading-error
+  // report.  Without the line MAGISCHES the items are fatal as before.
+  Region_Def r;
+  Unit_Def own;
+  own.number = 101;
+  own.silver = 50;
+  Unit_Def foreign;
+  foreign.number = 201;
+  foreign.party = 7;
+  struct Block {
+    Lines lines;
+    std::vector<size_t> complete;  // besides the whole block
+    size_t fatal = 0;              // a cut that is fatal instead
+  };
+  const Lines items = Items({{3, 2}}, {"1 \"Runenschwert\""});
+  const std::vector<Block> blocks = {
+      {Region(r), {}},
+      {{"PREISE", "1", "2", "-3", "4", "5", "6", "7"}, {}},
+      {Unit(own), {}},
+      {Talents({{11, 3}}), {}},
+      {{"SPRUECHE", "\"Sturmwind\"", "\"Feuerball\""}, {1, 2}},
+      {items, {21}, 20},
+      {Unit(foreign), {}},
+      {Castle(12, "Feste", 300, 101, 42), {}},
+      {Ship(21, "Seewind", "Karavelle", 100, 101, 42), {}},
+  };
+  Lines before = Header();
+  for (const Block& block : blocks) {
+    for (size_t cut = 1; cut <= block.lines.size(); ++cut) {
+      Fresh();
+      Known_Region(0, -1, "Nordau", '^', 301);
+      Lines report = before;
+      report.insert(report.end(), block.lines.begin(), block.lines.begin() + static_cast<long>(cut));
+      const bool complete = cut == block.lines.size() ||
+                            std::find(block.complete.begin(), block.complete.end(), cut) != block.complete.end();
+      const int expect = complete ? -1 : cut == block.fatal ? 5 : 100;
+      if (expect == 5) Answer();  // the internal error's box
+      ASSERT_EQ(Read(report), expect) << block.lines[0] << " cut after " << cut << " lines";
+      if (expect == 100) {
+        EXPECT_EQ(b->Row_Text(1).substr(0, 45), "Es ist ein Fehler beim Einlesen aufgetreten :")
+            << block.lines[0] << " cut after " << cut << " lines";
+      }
+      if (expect == -1) {
+        // The neighbour to the north takes the name and terrain the report
+        // gives it.
+        TRegion n = Region_At(0, -1);
+        EXPECT_EQ(n.Name.Str(), "Nord");
+        EXPECT_EQ(n.Terrain, '-');
+        EXPECT_EQ(n.Status, 301);
+      }
+    }
+    before = before + block.lines;
+  }
 }
 
 TEST_F(Warnings_Test, AListErrorWhileReadingAddsTheReadingPositionBelowItsScreen) {
