@@ -466,6 +466,28 @@ TEST_F(Forms_Test, Pictures) {
   EXPECT_EQ(Cells(1, 1, 6, 1), "      ");
 }
 
+TEST_F(Forms_Test, FixedLengthTextFields) {
+  // type 13 shows its text from the left and gives back all its places;
+  // type 14 shows it right-aligned and, with decimals set, is trimmed like a
+  // string when it is taken back
+  std::string left = "abc", right = "abc", trimmed = "abc";
+  SayGet(1, 1, "", &left, Get_Fixed, 6);
+  SayGet(1, 2, "", &right, Get_Fixed_Right, 6);
+  SayGet(1, 3, "", &trimmed, Get_Fixed_Right, 6, 1);
+  EXPECT_EQ(Cells(1, 1, 6, 3), "abc   \n   abc\n   abc");
+  Forms.insert_mode = false;
+  Keys({"x", "<Enter>", "y", "<Enter>", "z", "<Enter>"});
+  EXPECT_EQ(ReadFields(), 0);
+  EXPECT_EQ(left, "xbc   ");
+  EXPECT_EQ(right, "y  abc");
+  EXPECT_EQ(trimmed, "z  abc");
+  trimmed = "  ab  ";
+  SayGet(1, 3, "", &trimmed, Get_Fixed_Right, 6, 1);
+  Keys({"<Enter>"});
+  EXPECT_EQ(ReadFields(), 0);
+  EXPECT_EQ(trimmed, "ab");
+}
+
 TEST_F(Forms_Test, DelimitersPromptsAndColours) {
   Set_Delimiters('[', ']');
   Scr.out_attr = 0x30;
