@@ -269,9 +269,11 @@ void Open_Other() {
   if (E->modified) {
     char a = Message("Dateisicherung:" + Shown_Trimmed() + "?", "BUTTONS=Ja Nein");
     if (a == 27) return;
-    if (a == 'J' && Save(Save_Kind::Text) != Save_Result::Done) {
-      Error_Box("Schreibfehler "_cp + Shown_Trimmed());
-      return;
+    if (a == 'J') {
+      // A cancelled name prompt leaves the text open as well, unsaved.
+      Save_Result r = Save(Save_Kind::Text);
+      if (r == Save_Result::Failed) Error_Box("Schreibfehler "_cp + Shown_Trimmed());
+      if (r != Save_Result::Done) return;
     }
   }
   std::string found = platform::Kind_Of(v) != platform::File_Kind::None ? v : platform::Find_File(v);

@@ -328,6 +328,20 @@ TEST_F(Editor_Test, Open_Another_File_Saves_The_Changed_One_First) {
   EXPECT_EQ(Read("B.TXT"), Dos({"yb"}));
 }
 
+TEST_F(Editor_Test, Open_Another_File_Stays_When_Saving_The_Changed_One_Is_Cancelled) {
+  Write("B.TXT", Dos({"b"}));
+  // a text without a name: saving it first asks for one, and ESC cancels
+  Keys("x{F3}b.txt\nJ^[");
+  EXPECT_FALSE(Run(""));
+  EXPECT_FALSE(Shows("Schreibfehler")) << Screen();
+  EXPECT_EQ(b->Text(2, 3, 4, 3), "x  ");
+  // nothing was written and the text is still there to be saved
+  Keys("x{F3}b.txt\nJ^[y^KXc.txt\n");
+  ASSERT_TRUE(Run(""));
+  EXPECT_EQ(Read("c.txt"), Dos({"xy"}));
+  EXPECT_EQ(Read("B.TXT"), Dos({"b"}));
+}
+
 TEST_F(Editor_Test, Open_A_Missing_File_Offers_A_New_One) {
   Keys("{F3}neu\n");
   EXPECT_FALSE(Run("A.TXT"));
