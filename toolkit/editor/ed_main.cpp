@@ -609,7 +609,12 @@ void Dispatch(const TEvent& ev) {
       PushColors();
       Editor_Config.handlers[ev.scan]();
       PopColors();
-      if (Editor_Config.exit_request) Command(23);
+      if (Editor_Config.exit_request) {
+        Command(23);
+        // A request the user declined is done with; the flag stays set only
+        // when the editor ends on it.
+        if (!E->done) Editor_Config.exit_request = false;
+      }
       return;
     }
     if (ev.scan == platform::K_SCROLL_LOCK) return;  // the window mode key itself

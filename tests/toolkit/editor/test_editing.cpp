@@ -159,6 +159,23 @@ TEST_F(Editor_Test, Key_Handler_Types_Into_The_Text_And_Can_End_The_Editor) {
   EXPECT_EQ(Read("K.TXT"), Dos({"NACH 1", ""}));
 }
 
+TEST_F(Editor_Test, Exit_Request_Declined_Is_Not_Asked_Again_By_Another_Handler) {
+  Set_Editor_Key_Handler(63, [] { Editor_Exit_Request = true; });
+  Set_Editor_Key_Handler(64, [] { Editor_Insert_Text("!"); });
+  // the changed text asks before leaving; 'N' stays, and a handler that asks
+  // for nothing does not bring the question back
+  Keys("a{F5}N{F6}");
+  EXPECT_FALSE(Run("K.TXT"));
+  EXPECT_FALSE(Shows("Unverändert lassen")) << Screen();
+  Keys("a{F5}N{F6}b^KX");
+  ASSERT_TRUE(Run("K.TXT NOBACKUP"));
+  EXPECT_EQ(Read("K.TXT"), Dos({"a!b"}));
+  // asked again, the request ends the editor
+  Keys("c{F5}N{F5}J");
+  ASSERT_TRUE(Run("K.TXT"));
+  EXPECT_EQ(Read("K.TXT"), Dos({"a!b"}));
+}
+
 TEST_F(Editor_Test, Undefined_Ctrl_Second_Key_Beeps) {
   Keys("^K1^KQ");
   int before = b->Tones();
