@@ -89,8 +89,10 @@ std::string Blanks(int n) { return std::string(static_cast<size_t>(std::clamp(n,
 std::string Replicate(char ch, int n) { return std::string(static_cast<size_t>(std::clamp(n, 0, 255)), ch); }
 
 std::string Center(std::string_view text, int width) {
+  if (width <= 0) return {};
+  // cut to the width, (width - length) div 2 blanks before, the rest after
+  text = text.substr(0, static_cast<size_t>(width));
   int len = static_cast<int>(text.size());
-  if (len >= width) return std::string(text);
   int left = (width - len) / 2;
   return Blanks(left) + std::string(text) + Blanks(width - len - left);
 }

@@ -62,5 +62,6 @@ void Set_Text_Attr(uint8_t attr);
 // Text helpers.
 std::string Blanks(int n);                 // n <= 255
 std::string Replicate(char ch, int n);     // n <= 255
+// The text cut to the width, centred in it (the odd blank goes after it).
 std::string Center(std::string_view text, int width);
 std::string Right_Align(std::string_view text, int width);

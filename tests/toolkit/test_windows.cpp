@@ -17,6 +17,23 @@ void Pattern() {
       Put_Char(x, y, static_cast<uint8_t>('a' + (x + y) % 26), static_cast<uint8_t>((x * 7 + y) & 0xFF));
 }
 
+TEST_F(Windows_Test, TextRoutines) {
+  // centring: cut to the width, (width - length) div 2 blanks before it,
+  // blanks after it up to the width
+  struct Case {
+    const char* text;
+    int width;
+    const char* centred;
+  } cases[] = {
+      {"Kornau", 8, " Kornau "}, {"ab", 5, " ab  "}, {"Eisenberg", 8, "Eisenber"},
+      {"", 3, "   "},            {"x", 1, "x"},      {"Glutsand", 0, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Center(c.text, c.width), c.centred) << c.text << " in " << c.width;
+  EXPECT_EQ(Right_Align("12", 5), "   12");
+  EXPECT_EQ(Blanks(300), std::string(255, ' '));
+  EXPECT_EQ(Replicate('-', 3), "---");
+}
+
 TEST_F(Windows_Test, ColourSets) {
   struct Case {
     bool mono_switch, color_switch;
