@@ -202,6 +202,11 @@ int Next_Commented(const TRun& run) {
 void Unit_Loop(TRun& run) {
   const std::vector<k::Key> keys = {{'?', 0, 0}, {'!', 0, 0}, {'#', 0, 0}, {'*', 0, 0},
                                     {'+', 0, 0}, {'<', 0, 0}, {'>', 0, 0}, {k::C_CTRL_N, 0, 0}};
+  // The list's own keys and screen handling hold for this list only: what a
+  // key opens (the editor's file list, the party overview) gets the
+  // picker's settings as the list found them.
+  const std::vector<k::Key> outer_keys = Pick.extra_keys;
+  const bool outer_keep = Pick.keep_screen;
   for (;;) {
     if (Unit_Screen.redraw) {
       const uint8_t order = World.Region.Unit_Order;
@@ -223,6 +228,8 @@ void Unit_Loop(TRun& run) {
     };
     const int chosen = Pick_List(line, 1, run.count, run.cur);
     const k::Key key = Pick.last_key;
+    Pick.extra_keys = outer_keys;
+    Pick.keep_screen = outer_keep;
     if (chosen == 0) return;  // ESC
     if (chosen < 0) continue;  // Left and Right
     run.cur = chosen;

@@ -3,6 +3,7 @@
 // behind ENTER, and the way in from the find.
 #include "client/views/find.h"
 #include "tests/views/units/units_fixture.h"
+#include "toolkit/picker.h"
 #include "toolkit/splash.h"
 
 namespace units_test {
@@ -433,6 +434,22 @@ TEST_F(Unit_List_Test, LessAndGreaterShowThePartyOverviewOfTheUnitUnderTheCursor
   Key('>');
   Open_And_Leave(false);
   EXPECT_EQ(calls, (std::vector<std::pair<int, bool>>{{0, false}, {7, true}}));
+}
+
+TEST_F(Unit_List_Test, ScreensOpenedFromTheListDoNotInheritItsPickerKeys) {
+  // A list opened from there (the party overview, the editor's file list)
+  // would otherwise end on '+', '*' or '#' instead of searching.
+  Standard_World();
+  Pick.extra_keys.clear();
+  Pick.keep_screen = true;
+  std::vector<std::pair<size_t, bool>> seen;
+  Unit_Hooks.party_overview = [&](int16_t, bool) { seen.push_back({Pick.extra_keys.size(), Pick.keep_screen}); };
+  Key('<');
+  Key('>');
+  Open_And_Leave(false);
+  EXPECT_EQ(seen, (std::vector<std::pair<size_t, bool>>{{0, true}, {0, true}}));
+  EXPECT_TRUE(Pick.extra_keys.empty());
+  EXPECT_TRUE(Pick.keep_screen);
 }
 
 TEST_F(Unit_List_Test, EnterEditsTheOrdersOfAnOwnUnit) {
