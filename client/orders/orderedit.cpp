@@ -335,9 +335,13 @@ void Command_For_All() {
   const int32_t saved_rec = units->RecNo();
   for (int32_t i = 1; i <= units->Count(); ++i) {
     units->Go(i);
-    const bool had_lines = World.Einheit.Lines != nullptr;
     Add_Command(text);
-    if (!had_lines) units->Replace();
+    // A unit that had no orders of this run now has one and goes into the
+    // orders file like an edited unit (left at "none", the order was shown in
+    // its orders box but never written, and was gone after the run); a unit
+    // whose orders came from elsewhere keeps that state.
+    if (World.Einheit.Order_State == Orders_None) World.Einheit.Order_State = Orders_Edited;
+    units->Replace();
   }
   if (saved_rec >= 1 && saved_rec <= units->Count()) units->Go_Node(saved_rec);
   World.Einheit = saved;

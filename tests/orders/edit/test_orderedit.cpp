@@ -397,9 +397,25 @@ TEST_F(Order_For_All_Test, TheOrderGoesToEveryOwnUnitOfTheRegion) {
   EXPECT_EQ(Orders_Of(12), (Lines{"ARBEITE", "LERNE Taktik"}));
   EXPECT_EQ(Orders_Of(13), (Lines{"LERNE Taktik"}));
   EXPECT_TRUE(Orders_Of(50).empty());
-  // The order states are not changed.
-  EXPECT_EQ(State_Of(12), Orders_None);
+  // A unit without orders of this run counts as edited; orders from the file
+  // stay orders from the file.
+  EXPECT_EQ(State_Of(12), Orders_Edited);
   EXPECT_EQ(State_Of(13), Orders_From_File);
+}
+
+TEST_F(Order_For_All_Test, TheOrderReachesTheOrdersFileForEveryOwnUnit) {
+  // Unit 12 has only its order from the report: given the order for all, it
+  // must be written with it, not just show it in its orders box.
+  Two_Units();
+  Keys("LERNE Taktik");
+  Enter();
+  Run([] { Command_For_All(); });
+  int written = 0;
+  const std::string file = Build_Commands(false, &written);
+  EXPECT_EQ(written, 2);
+  EXPECT_NE(file.find("EINHEIT 12    ;"), std::string::npos) << file;
+  EXPECT_NE(file.find("\r\n  ARBEITE\r\n  LERNE Taktik\r\n\r\n"), std::string::npos) << file;
+  EXPECT_EQ(file.find("EINHEIT 50"), std::string::npos) << file;
 }
 
 TEST_F(Order_For_All_Test, AnEmptyAnswerOrEscapeGivesNoOrder) {
