@@ -214,9 +214,9 @@ bool Check_Commands(bool whole_file) {
 
 bool Check_Unit_Commands() { return Check_Commands(false); }
 
-char Quit_Question(bool* reported) {
+char Quit_Question(bool* reported, bool written) {
   bool problem = false;
-  if (Checker_Installed()) problem = !Check_Commands(true);
+  if (written && Checker_Installed()) problem = !Check_Commands(true);
   if (reported) *reported = problem;
   if (problem) return INFO("Trotz ORAKEL-Meldung beenden?", Info_Yes_No);
   return INFO("Beenden ?", Info_No_Yes);

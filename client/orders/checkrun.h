@@ -51,8 +51,10 @@ bool Check_Unit_Commands();
 // whole file is checked first.  A clean check (or none) asks "Beenden ?"
 // with "Nein" preselected; a report asks "Trotz ORAKEL-Meldung beenden?"
 // with "Ja" preselected.  Returns the answer ('J' leaves the program);
-// `reported` tells whether the checker reported something.
-char Quit_Question(bool* reported = nullptr);
+// `reported` tells whether the checker reported something.  When the orders
+// file could not be written (`written` false) the checker is not run: it
+// would judge the file of an earlier save, not the orders of this run.
+char Quit_Question(bool* reported = nullptr, bool written = true);
 
 // The single-unit orders file made from the bytes of the edited orders: a
 // PARTEI line with a placeholder password, "EINHEIT 1", every line as it is,

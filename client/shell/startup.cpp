@@ -104,10 +104,11 @@ void Quit_Cycle() {
   for (;;) {
     Main_Screen.leave = false;
     Main_Loop();
-    write_commands();
+    const bool written = write_commands();
     Goto_Region(Map_View.cursor_x, Map_View.cursor_y);
-    // With a checker installed the orders file is checked first.
-    Shell.quit_answer = Quit_Question(&Shell.checker_reported);
+    // With a checker installed the orders file is checked first (when it
+    // could be written: the failure has been shown).
+    Shell.quit_answer = Quit_Question(&Shell.checker_reported, written);
     if (Shell.quit_answer == 'J') return;
   }
 }

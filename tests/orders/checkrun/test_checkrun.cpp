@@ -331,10 +331,14 @@ TEST_F(Checker_Run, QuitQuestionFollowsTheCheck) {
     std::string question;
     char enter_answer;  // the preselected button
     bool reported;
+    bool written = true;  // whether this run's orders file was written
   } cases[] = {
       {"no checker", "", Faulty_Orders, "Beenden ?", 'N', false},
       {"clean orders", ORAKEL_PATH, Clean_Orders, "Beenden ?", 'N', false},
       {"reported problems", ORAKEL_PATH, Faulty_Orders, "Trotz ORAKEL-Meldung beenden?", 'J', true},
+      // The file on disk is an earlier save: its findings (or its all-clear)
+      // would not be about the orders of this run.
+      {"orders file not written", ORAKEL_PATH, Faulty_Orders, "Beenden ?", 'N', false, false},
   };
   for (const Case& c : cases) {
     Write_File(Settings.orders_name, c.orders);
@@ -342,7 +346,7 @@ TEST_F(Checker_Run, QuitQuestionFollowsTheCheck) {
     Explode.enabled = false;
     Settings.checker_path = c.checker;
     if (c.reported) hb->Push_Key(platform::C_ENTER);  // closes the report
-    Until_Wait([] { Quit_Question(); });
+    Until_Wait([&c] { Quit_Question(nullptr, c.written); });
     EXPECT_TRUE(On_Screen(c.question)) << c.name;
 
     Toolkit_Init(50, false);
@@ -350,7 +354,7 @@ TEST_F(Checker_Run, QuitQuestionFollowsTheCheck) {
     if (c.reported) hb->Push_Key(platform::C_ENTER);
     hb->Push_Key(platform::C_ENTER);
     bool reported = !c.reported;
-    EXPECT_EQ(Quit_Question(&reported), c.enter_answer) << c.name;
+    EXPECT_EQ(Quit_Question(&reported, c.written), c.enter_answer) << c.name;
     EXPECT_EQ(reported, c.reported) << c.name;
     EXPECT_TRUE(Working_Files_Gone()) << c.name;
   }
