@@ -24,6 +24,13 @@ bool Begins_With(const std::string& param, const std::string& sw) {
   return true;
 }
 
+// An absolute path that names an existing file and holds a further '/' is
+// a file even when it begins like a switch (/mapdata/report.txt is not /map).
+bool Is_Path(const std::string& param) {
+  return param.size() > 1 && param[0] == '/' && param.find('/', 1) != std::string::npos &&
+         platform::Kind_Of(param) == platform::File_Kind::Regular;
+}
+
 bool Is_Switch(const std::string& param) {
   for (const char* sw : Switches)
     if (Begins_With(param, sw)) return true;
@@ -48,7 +55,7 @@ void Set_Command_Line(int argc, char** argv) {
 
 std::optional<std::string> Switch_Value(const std::string& sw) {
   for (const auto& p : Command_Line.params)
-    if (Begins_With(p, sw)) return p.substr(sw.size());
+    if (Begins_With(p, sw) && !Is_Path(p)) return p.substr(sw.size());
   return std::nullopt;
 }
 
@@ -58,7 +65,7 @@ std::string Plain_Parameter() {
   for (const auto& p : Command_Line.params) {
     if (p.empty()) continue;
     if (p[0] != '/') return p;
-    if (!Is_Switch(p) && platform::Kind_Of(p) == platform::File_Kind::Regular) return p;
+    if (Is_Path(p) || (!Is_Switch(p) && platform::Kind_Of(p) == platform::File_Kind::Regular)) return p;
   }
   return "";
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 
@@ -49,6 +52,23 @@ TEST(Cmdline, AbsolutePathCountsAsPlainParameterWhenItExists) {
   Set_Command_Line({"/no/such/file.txt"});
   EXPECT_EQ(Plain_Parameter(), "");
   std::remove(path.c_str());
+}
+
+TEST(Cmdline, AnExistingPathThatBeginsLikeASwitchIsTheReport) {
+  // Only a directory at the root can begin like a switch.
+  const std::string dir = "/mapdata-quarn-cmdline-test";
+  if (mkdir(dir.c_str(), 0700) != 0) GTEST_SKIP() << "the root directory is not writable here";
+  const std::string path = dir + "/report.txt";
+  std::ofstream(path) << "x";
+  Set_Command_Line({path, "/debug"});
+  EXPECT_EQ(Plain_Parameter(), path);
+  EXPECT_FALSE(Has_Switch("/map"));
+  EXPECT_TRUE(Has_Switch("/debug"));
+  // As long as the file is not there, it is the switch with its value.
+  std::remove(path.c_str());
+  EXPECT_EQ(Switch_Value("/map"), "data-quarn-cmdline-test/report.txt");
+  EXPECT_EQ(Plain_Parameter(), "");
+  rmdir(dir.c_str());
 }
 
 TEST(Cmdline, VersionTextCentredIn79Columns) {
