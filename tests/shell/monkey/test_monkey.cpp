@@ -3,13 +3,20 @@
 // game and on a small generated one.  Each run goes in a child process of its
 // own (fresh program state, a crash or a hang stays there) on a copy of the
 // game; a run fails when it ends with an internal error, a sanitizer report,
-// a signal, an exception out of the main program or a hang, or when the files
-// it leaves cannot be started on again.
+// a signal, an exception out of the main program or a hang, when a normal end
+// leaves no orders or a cut map, or when the files it leaves cannot be
+// started on again.  A run that the quit question ends early goes on in a new
+// start on the files it saved.
 //
 // The test runs a fixed handful of seeds.  For a longer hunt:
 //   MONKEY_SEEDS=first:count  MONKEY_EVENTS=n  MONKEY_GAME=demo|gen
-//   MONKEY_REDUCE=1   shrinks the input of the first failing run and prints it
-//   MONKEY_REPLAY=file  runs the events of a file (as printed) once
+//   MONKEY_REDUCE=1     shrinks the input of the first failing run and prints it
+//   MONKEY_REPLAY=file  runs the events of a file (as printed) once, with
+//                       MONKEY_PARAMS="/noexplode ..." as the parameters
+//   MONKEY_VERBOSE=1..3 the outcome of every run (3: with its last screen)
+//   MONKEY_SHOTS=file   appends the screen every MONKEY_SHOT_EVERY events (40)
+//   MONKEY_KEEP=1       keeps the game directory; MONKEY_SECONDS the hang limit
+//   MONKEY_COVERAGE=1   ends the children with exit(), for a coverage build
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -199,7 +206,8 @@ class Monkey {
   void File_Name(bool game_files = false) {
     int r = Below(6);
     if (r < 2 && game_files) {
-      Text(Pick<std::string>({"REPORT.TXT", "QUARN1.DAT", "BEFEHLE.TXT", "QUARN3.DAT", "QUARN.CFG"}));
+      Text(Pick<std::string>({"REPORT.TXT", "QUARN1.DAT", "BEFEHLE.TXT", "QUARN3.DAT", "QUARN.CFG", "FREMD.TXT",
+                              "FREMD.TXT", "fremd.txt"}));
     } else if (r < 3) {
       Text(Pick<std::string>({"EXPORT.TXT", "export.txt", "units.txt", "map.txt", "QUARN2.TMP", ".", "QUARN_SX.TMP"}));
     } else if (r < 4) {
@@ -429,9 +437,12 @@ class Monkey {
     Key_(Pick<uint8_t>({'+', '-', 'P', 'm', 'M', 'S', 'n', 'N', 'c', 'X', 'a', 'A', '<', '>'}));
   }
   void Phrase() {
-    int r = Below(40);
+    int r = Below(42);
     switch (r) {
       case 0: case 1: case 2: case 3: case 4:
+        Unit_List();
+        break;
+      case 40: case 41:
         Unit_List();
         break;
       case 5:
@@ -540,8 +551,37 @@ class Monkey {
         for (int i = Below(5); i > 0; --i) Cursor_Key();
         Main_Key();
         break;
-      case 26: case 27: case 28:
+      case 26: case 27:
         Mouse_Event();
+        break;
+      case 28:  // a client command in a unit's comment, then the client commands
+        Key_(Pick<uint8_t>({'n', 'n', 'N'}));
+        Key_(C_ENTER);
+        for (int i = Below(3); i > 0; --i) Ext(K_DOWN);
+        Key_('*');
+        Text(Pick<std::string>({"$SCOUT", "$SCOUT n", "$SCOUT o", "$SCOUT w", "$SCOUT s", "$SCOUT x", "$", "$FOO"}));
+        Key_(C_CTRL_W, 0, Shift_Ctrl);
+        Key_(C_ESC);
+        Key_(C_CTRL_E, 0, Shift_Ctrl);
+        Answers();
+        Some(2);
+        break;
+      case 29:  // a delivery request in a unit's orders, then the delivery
+        Key_(Pick<uint8_t>({'n', 'n', 'N'}));
+        Key_(C_ENTER);
+        for (int i = Below(3); i > 0; --i) Ext(K_DOWN);
+        Key_(C_ENTER);
+        Ext(K_END, 0);
+        Key_(C_ENTER);
+        Text(Pick<std::string>({";AG 10 S", ";AG 500 Silber", ";AG(102) 2 Pferde", ";AG 3 Schwerter", ";AG 1 Wagen",
+                                ";AG 99999999 S", ";AG -5 S", ";AG S", ";AG(9999) 1 S", "GIB 101 10 Silber"}));
+        if (Chance(30)) Ext(K_F8);
+        Ext(K_F10);
+        Answers();
+        Key_(C_ESC);
+        Key_(Pick<uint8_t>({'a', 'a', 'A'}));
+        Answers();
+        Some(3);
         break;
       default:
         Some(5);
@@ -569,6 +609,23 @@ std::string Read_File_Text(const fs::path& p) {
   return ss.str();
 }
 
+// A map exchange file of another player: regions the games do not have,
+// older and newer information, odd values and lines.
+const char* const Foreign_Exchange =
+    "Kartendaten exportiert mit QUARN V2.02s am 01.01.2026\r\n\r\n"
+    "Region Fernau, (20,20), Informationsalter : aktuell (0401)\r\n"
+    "Terrain   : Wald\r\nBaeume    :    503\r\nBauern    :   4474\r\nBSilber   :      $107376\r\n"
+    "Lohn      :          $14\r\nPferde    :     18\r\nStrasse   :     1%\r\nLuxusG.   : Seidenballen\r\n\r\n"
+    "Region , (21,20), Informationsalter : -\r\nTerrain   : Ozean\r\n\r\n"
+    "Region Kornau, (3,3), Informationsalter : aktuell (0001)\r\nTerrain   : Sumpf\r\n\r\n"
+    "Region Altland, (2,2), Informationsalter : (0010)\r\nTerrain   : Gebirge\r\nBaeume    : 99999999999\r\n"
+    "Bauern    : -5\r\nStrasse   : 250%\r\nLuxusG.   : Unbekanntes\r\n\r\n"
+    "Region Randmark, (-36,53), Informationsalter : aktuell (9999)\r\nTerrain   : Ebene\r\n\r\n"
+    "Region Weitweg, (999,-999), Informationsalter : aktuell (0401)\r\nTerrain   : Gletscher\r\n\r\n"
+    "Region Ein sehr langer Regionsname der nicht in das Feld passt und weitergeht, (22,21), "
+    "Informationsalter : -\r\nTerrain   : Hochland\r\nBSilber   : viel\r\n\r\n"
+    "Region Kaputt, (x,y), Informationsalter\r\nTerrain\r\n\r\nRegion\r\nBaeume : 3\r\n";
+
 // A fresh copy of the game in `dir`.
 void Lay_Game(const std::string& game, const fs::path& dir) {
   fs::remove_all(dir);
@@ -582,6 +639,7 @@ void Lay_Game(const std::string& game, const fs::path& dir) {
                             (dir / "REPORT.TXT").string();
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   }
+  std::ofstream(dir / "FREMD.TXT", std::ios::binary) << Foreign_Exchange;
 }
 
 struct Outcome {
@@ -608,6 +666,13 @@ class Shot_Backend : public Headless_Backend {
  public:
   bool Poll(Raw_Event& ev, int timeout_ms) override {
     bool got = Headless_Backend::Poll(ev, timeout_ms);
+    // F12 stands for Scroll Lock, as on the terminal: it toggles the lock
+    // and arrives as the Scroll Lock key.
+    if (got && ev.kind == Raw_Event::Key_Press && ev.key.ch == 0 && ev.key.scan == K_F12 && (ev.key.shift & 0x0F) == 0) {
+      Set_Lock_Flags(static_cast<uint8_t>((Shift_Flags() ^ Lock_Scroll) & 0xF0));
+      ev.key.scan = K_SCROLL_LOCK;
+      ev.key.shift = Shift_Flags();
+    }
     if (got && shots_ && ++events_ % Every() == 0) std::fprintf(shots_, "---- %zu\n%s\n", events_, Text(1, 1, 80, Rows()).c_str());
     return got;
   }
@@ -687,6 +752,9 @@ Outcome Run_Once(const fs::path& dir, const std::vector<Ev>& evs, int seconds) {
     out << what << "\n" << consumed << "\n" << screen_text << "\n";
     out.close();
     std::fflush(nullptr);
+    // MONKEY_COVERAGE: a plain exit, so that a coverage build writes the
+    // child's counts.
+    if (Env_Int("MONKEY_COVERAGE", 0)) std::exit(0);
     _exit(0);
   }
   int status = 0;
