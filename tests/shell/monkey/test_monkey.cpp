@@ -635,7 +635,9 @@ void Lay_Game(const std::string& game, const fs::path& dir) {
     for (const auto& e : fs::directory_iterator(src / "examples/demo"))
       fs::copy_file(e.path(), dir / e.path().filename());
   } else {
-    const std::string cmd = std::string(GEN_REPORT_PATH) + " -w 12 -h 12 -o 2 -f 2 -s 7 " +
+    // "big": many units in every region, for long unit lists.
+    const std::string sizes = game == "big" ? " -w 12 -h 12 -o 9 -f 9 -t 60 -s 3 " : " -w 12 -h 12 -o 2 -f 2 -s 7 ";
+    const std::string cmd = std::string(GEN_REPORT_PATH) + sizes +
                             (dir / "REPORT.TXT").string();
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   }
@@ -887,7 +889,9 @@ class MonkeyTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(MonkeyTest, RandomInputEndsWithoutFault) {
   const std::string game = std::getenv("MONKEY_GAME") ? std::getenv("MONKEY_GAME") : GetParam();
-  if (game != GetParam()) GTEST_SKIP();
+  // Other games than the two (MONKEY_GAME=big) run in the first test.
+  const bool other = game != "demo" && game != "gen";
+  if (game != GetParam() && !(other && GetParam() == std::string("demo"))) GTEST_SKIP();
   if (const char* replay = std::getenv("MONKEY_REPLAY")) {
     if (const char* p = std::getenv("MONKEY_PARAMS")) {
       Run_Params.clear();
