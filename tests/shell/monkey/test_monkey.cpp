@@ -631,9 +631,27 @@ void Lay_Game(const std::string& game, const fs::path& dir) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   const fs::path src = MONKEY_SOURCE_DIR;
-  if (game == "demo") {
+  if (game == "demo" || game == "long") {
     for (const auto& e : fs::directory_iterator(src / "examples/demo"))
       fs::copy_file(e.path(), dir / e.path().filename());
+    // "long": the demo with names and descriptions of regions and units of
+    // far more than a box line (the lines after REGION and EINHEIT).
+    if (game == "long") {
+      std::string in = Read_File_Text(dir / "REPORT.TXT"), out;
+      std::istringstream lines(in);
+      int after = 0;
+      for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("REGION ", 0) == 0 || line.rfind("EINHEIT ", 0) == 0) after = 2;
+        else if (after > 0 && line.size() >= 3 && line[0] == '"') {
+          --after;
+          const size_t q = line.rfind('"');
+          if (q > 0) line.insert(q, " mit einem Namen von sehr gro\xe1" "er L\x84" "nge der \x81" "ber jede Box hinaus reicht und weiter");
+        } else after = 0;
+        out += line + "\n";
+      }
+      std::ofstream(dir / "REPORT.TXT", std::ios::binary) << out;
+      fs::remove(dir / "QUARN1.DAT");
+    }
   } else {
     // "big": many units in every region, for long unit lists.
     const std::string sizes = game == "big" ? " -w 12 -h 12 -o 9 -f 9 -t 60 -s 3 " : " -w 12 -h 12 -o 2 -f 2 -s 7 ";
