@@ -675,7 +675,7 @@ std::vector<std::string> Run_Params = {"/noexplode"};
 std::vector<std::string> Params_Of(uint32_t seed) {
   std::vector<std::string> p = {"/noexplode"};
   std::mt19937 r(seed * 7919u + 13u);
-  for (const char* sw : {"/BigEdit", "/MarkAll", "/NoBoundary", "/Mono"})
+  for (const char* sw : {"/BigEdit", "/MarkAll", "/NoBoundary", "/Mono", "/I:FREMD.TXT", "/map:", "/map:0,0,5,5"})
     if (r() % 6 == 0) p.push_back(sw);
   return p;
 }
