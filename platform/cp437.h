@@ -98,6 +98,23 @@ constexpr long Decode_Utf8(std::string_view s, size_t& i) {
   return cp;
 }
 
+// Upper case of a CP437 character: a-z and the letters that have both forms
+// in the code page (ä ö ü é å ç æ ñ); ß and the rest stay as they are.
+constexpr uint8_t Upper(uint8_t c) {
+  if (c >= 'a' && c <= 'z') return static_cast<uint8_t>(c - 32);
+  switch (c) {
+    case 0x84: return 0x8E;  // ä
+    case 0x94: return 0x99;  // ö
+    case 0x81: return 0x9A;  // ü
+    case 0x82: return 0x90;  // é
+    case 0x86: return 0x8F;  // å
+    case 0x87: return 0x80;  // ç
+    case 0x91: return 0x92;  // æ
+    case 0xA4: return 0xA5;  // ñ
+    default: return c;
+  }
+}
+
 // Run-time conversions (file names from the command line, terminal input and
 // output, test assertions).  Characters without a CP437 byte become '?'.
 std::string From_Utf8(std::string_view utf8);

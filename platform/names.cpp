@@ -65,20 +65,7 @@ bool Cp437_Name(std::string_view os_name, std::string& cp437) {
   return true;
 }
 
-uint8_t Name_Upper(uint8_t c) {
-  if (c >= 'a' && c <= 'z') return static_cast<uint8_t>(c - 32);
-  switch (c) {
-    case 0x84: return 0x8E;  // ä
-    case 0x94: return 0x99;  // ö
-    case 0x81: return 0x9A;  // ü
-    case 0x82: return 0x90;  // é
-    case 0x86: return 0x8F;  // å
-    case 0x87: return 0x80;  // ç
-    case 0x91: return 0x92;  // æ
-    case 0xA4: return 0xA5;  // ñ
-    default: return c;
-  }
-}
+uint8_t Name_Upper(uint8_t c) { return cp437::Upper(c); }
 
 bool Same_Name_Ignoring_Case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
