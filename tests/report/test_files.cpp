@@ -3,6 +3,7 @@
 // the report of the next turn.
 #include <cstdlib>
 
+#include "tests/program_exit.h"
 #include "tests/report/report_fixture.h"
 #include "toolkit/screen.h"
 
@@ -99,12 +100,7 @@ TEST_F(Files_Test, AReportThatCannotBeReadIsNotTakenForAShortOne) {
   // with the error of opening it, not a report without a header.
   std::filesystem::create_directory("REPORT.TXT");
   Answer();
-  try {
-    Read_Report(TReport_Request{});
-    FAIL() << "no program end";
-  } catch (const platform::Program_Exit& e) {
-    EXPECT_EQ(e.code, 5);
-  }
+  EXPECT_EQ(Exit_Code_Of([] { Read_Report(TReport_Request{}); }), 5);
   EXPECT_NE(Logged_Error().find("REPORT.TXT nicht lesbar!;Hilfe: QUARN /?"), std::string::npos) << Logged_Error();
 
   // A read that fails inside the file (here at its first byte) is a disk
@@ -112,12 +108,7 @@ TEST_F(Files_Test, AReportThatCannotBeReadIsNotTakenForAShortOne) {
   Fresh();
   ASSERT_TRUE(Reader.file.Open("/proc/self/mem"));
   Reader.file_name = "/proc/self/mem";
-  try {
-    Read_Report_File();
-    FAIL() << "no program end";
-  } catch (const platform::Program_Exit& e) {
-    EXPECT_EQ(e.code, 100);
-  }
+  EXPECT_EQ(Exit_Code_Of([] { Read_Report_File(); }), 100);
   EXPECT_EQ(b->Row_Text(1).substr(0, 45), "Es ist ein Fehler beim Einlesen aufgetreten :");
   EXPECT_EQ(b->Row_Text(4).substr(0, 11), "tag     : 1");
 }

@@ -1,5 +1,6 @@
 // Load_Map and Save_Map: the 100-byte records field by field, the rules of
 // loading and saving, the order of the records and the failures.
+#include "tests/program_exit.h"
 #include "tests/store/mapfile/mapfile_fixture.h"
 #include "toolkit/screen.h"
 
@@ -206,12 +207,7 @@ TEST_F(Map_File_Test, AFileThatCannotBeWrittenShowsTheBoxAndKeepsTheOldOne) {
 
 TEST_F(Map_File_Test, ATruncatedLastRecordEndsTheProgramWithARunTimeError) {
   Write_File("QUARN1.DAT", Record(Saved_Region(1, 1, "A")) + std::string(40, 'x'));
-  try {
-    Load_Map();
-    FAIL() << "no program end";
-  } catch (const platform::Program_Exit& e) {
-    EXPECT_EQ(e.code, 100);
-  }
+  EXPECT_EQ(Exit_Code_Of([] { Load_Map(); }), 100);
   EXPECT_NE(Screen_Text().find("Programmhalt."), std::string::npos) << Screen_Text();
   EXPECT_NE(Screen_Text().find("unvollständig"), std::string::npos);
 }
@@ -220,12 +216,7 @@ TEST_F(Map_File_Test, AFailedReadEndsTheProgramInsteadOfLosingTheRestOfTheMap) {
   // A read error (here at the first record) would load part of the map,
   // and the shutdown would then save that part over the whole file.
   Map_File.name = "/proc/self/mem";
-  try {
-    Load_Map();
-    FAIL() << "no program end";
-  } catch (const platform::Program_Exit& e) {
-    EXPECT_EQ(e.code, 100);
-  }
+  EXPECT_EQ(Exit_Code_Of([] { Load_Map(); }), 100);
   EXPECT_NE(Screen_Text().find("Programmhalt."), std::string::npos) << Screen_Text();
 
   // A directory of the map's name cannot be opened: no map, no message.

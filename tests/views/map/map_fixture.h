@@ -15,6 +15,7 @@
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "tests/program_exit.h"
 #include "toolkit/boxes.h"
 #include "toolkit/colors.h"
 #include "toolkit/events.h"
@@ -105,14 +106,5 @@ class Map_Test : public ::testing::Test {
     ev.double_click = double_click;
     ev.shift = shift;
     return ev;
-  }
-
-  static int Exit_Code_Of(void (*f)()) {
-    try {
-      f();
-    } catch (const platform::Program_Exit& e) {
-      return e.code;
-    }
-    return -1;
   }
 };
