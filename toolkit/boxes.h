@@ -48,8 +48,10 @@ struct TBoxes {
 extern TBoxes Boxes;
 
 // The message box; returns 'J', 'N' or 27 for the question types and '?'
-// for all others.
+// for all others.  A line of more than Box_Line_Max characters is an
+// internal error: text from outside is shortened by the caller.
 char INFO(std::string_view text, int mode);
+constexpr size_t Box_Line_Max = 74;
 
 // One-line input box: the prompt, " : " and an editable field prefilled with
 // the text.  ESC (or any other way of cancelling the form) clears the text;

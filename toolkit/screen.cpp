@@ -97,6 +97,16 @@ std::string Center(std::string_view text, int width) {
   return Blanks(left) + std::string(text) + Blanks(width - len - left);
 }
 
+std::string Keep_End(std::string_view text, size_t max) {
+  if (text.size() <= max) return std::string(text);
+  return "..." + std::string(text.substr(text.size() - (max - 3)));
+}
+
+std::string Keep_Start(std::string_view text, size_t max) {
+  if (text.size() <= max) return std::string(text);
+  return std::string(text.substr(0, max - 3)) + "...";
+}
+
 std::string Right_Align(std::string_view text, int width) {
   int len = static_cast<int>(text.size());
   if (len >= width) return std::string(text);

@@ -65,3 +65,7 @@ std::string Replicate(char ch, int n);     // n <= 255
 // The text cut to the width, centred in it (the odd blank goes after it).
 std::string Center(std::string_view text, int width);
 std::string Right_Align(std::string_view text, int width);
+// The text shortened to at most max characters (max > 3), "..." standing
+// where it was cut: Keep_End keeps its end (paths), Keep_Start its beginning.
+std::string Keep_End(std::string_view text, size_t max);
+std::string Keep_Start(std::string_view text, size_t max);

@@ -13,6 +13,7 @@
 #include "toolkit/boxes.h"
 #include "toolkit/errors.h"
 #include "toolkit/explode.h"
+#include "toolkit/screen.h"
 
 TCheckrun Checkrun;
 
@@ -42,9 +43,7 @@ void Remove_Quietly(const std::string& name) { platform::Remove_File(name); }
 // within the 74 characters a box line can hold ("Datei " and " ist nicht
 // mehr vorhanden!" take 32 of them); a longer line ends the program.
 std::string Shown_Path(const std::string& path) {
-  constexpr size_t max = 42;
-  if (path.size() <= max) return path;
-  return "..." + path.substr(path.size() - (max - 3));
+  return Keep_End(path, 42);
 }
 
 std::string Replace_All(const std::string& text, const std::string& from, const std::string& to) {

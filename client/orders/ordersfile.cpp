@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "toolkit/boxes.h"
 #include "toolkit/errors.h"
+#include "toolkit/screen.h"
 #include "toolkit/splash.h"
 
 TOrders Orders;
@@ -66,8 +67,7 @@ std::string Pad_Left(long value, size_t n) {
 // A file name as a message box shows it: long paths keep their end, so that
 // the box stays narrower than the screen.
 std::string Shown_Name(const std::string& name, size_t max) {
-  if (name.size() <= max) return name;
-  return "..." + name.substr(name.size() - (max - 3));
+  return Keep_End(name, max);
 }
 
 bool Read_Whole_File(const std::string& path, std::string& bytes) { return platform::Read_File(path, bytes); }

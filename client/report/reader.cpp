@@ -108,8 +108,7 @@ std::string Version_Text(double v) {
 
 // A text for a line of a box: long texts are cut so that the box fits.
 std::string Box_Part(std::string_view s, size_t room) {
-  if (s.size() <= room) return std::string(s);
-  return std::string(s.substr(0, room - 3)) + "...";
+  return Keep_Start(s, room);
 }
 
 void Append_Text(THMListe* list, std::string_view line) {

@@ -11,6 +11,7 @@
 #include "toolkit/boxes.h"
 #include "toolkit/errors.h"
 #include "toolkit/events.h"
+#include "toolkit/screen.h"
 
 TSettings Settings;
 
@@ -218,9 +219,7 @@ std::string Config_Path() {
 
 // A path shown in a box line: long ones keep their end.
 std::string Shown_Path(const std::string& path) {
-  constexpr size_t room = 70;
-  if (path.size() <= room) return path;
-  return "..." + path.substr(path.size() - (room - 3));
+  return Keep_End(path, 70);
 }
 
 std::string Current_Dir_File(const std::string& name) {

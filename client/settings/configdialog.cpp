@@ -80,10 +80,7 @@ void Check_File_Name(TText_Value& v, bool& accept) {
 // checker path stored by an earlier run can be longer than the field and
 // than the room its message leaves: it keeps its end.
 std::string Shown_Entry(const std::string& entry, std::string_view after) {
-  constexpr size_t Box_Line = 74;
-  const size_t room = Box_Line - after.size();
-  if (entry.size() <= room) return entry;
-  return "..." + entry.substr(entry.size() - (room - 3));
+  return Keep_End(entry, Box_Line_Max - after.size());
 }
 
 void Check_Checker(TText_Value& v, bool& accept) {

@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "toolkit/boxes.h"
 #include "toolkit/errors.h"
+#include "toolkit/screen.h"
 
 TMap_Exchange Map_Exchange;
 
@@ -50,11 +51,8 @@ bool Read_All(const std::string& path, std::string& out) { return platform::Read
 // A box line holds at most 74 characters; a longer one ends the program.  A
 // file name that does not fit into the room its message leaves keeps its
 // end.
-constexpr size_t Box_Line = 74;
 std::string Shown_Name(const std::string& name, std::string_view before, std::string_view after) {
-  const size_t room = Box_Line - before.size() - after.size();
-  if (name.size() <= room) return name;
-  return "..." + name.substr(name.size() - (room - 3));
+  return Keep_End(name, Box_Line_Max - before.size() - after.size());
 }
 
 // The number after the first '$' (an exported money value); without one the

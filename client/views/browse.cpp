@@ -49,9 +49,7 @@ namespace {
 // beginning and is cut so that the message stays within the 74 characters
 // a box line holds ("Einheit " and " nicht gefunden!" take 24 of them).
 std::string Shown_Number_Text(const std::string& text) {
-  constexpr size_t max = 50;
-  if (text.size() <= max) return text;
-  return text.substr(0, max - 3) + "...";
+  return Keep_Start(text, 50);
 }
 
 }  // namespace

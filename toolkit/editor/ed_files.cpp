@@ -28,8 +28,7 @@ std::string Display_Name(const std::string& path) {
 }
 
 std::string Msg_Name(const std::string& path) {
-  if (path.size() <= 36) return path;
-  return "..." + path.substr(path.size() - 33);
+  return Keep_End(path, 36);
 }
 
 bool Has_Wildcards(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
