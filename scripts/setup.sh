@@ -20,4 +20,4 @@ if [ ${#quarn_need[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${quarn_need[@]}"
 fi
 
-quarn_jobs=$(nproc 2>/dev/null || echo 2)
+quarn_jobs=${QUARN_JOBS:-$(nproc 2>/dev/null || echo 2)}
