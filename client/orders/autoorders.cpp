@@ -9,6 +9,7 @@
 #include "client/orders/ordersfile.h"
 #include "client/store/heapmana.h"
 #include "client/store/numbers.h"
+#include "client/store/unitsearch.h"
 #include "client/store/world.h"
 #include "client/views/browse.h"
 #include "client/views/map.h"
@@ -259,11 +260,11 @@ void Position_On_Line(const std::string& line) {
   if (at == std::string::npos) return;
   const int32_t number = Read_Long(std::string_view(u).substr(at + 7));
   if (number == 0 || !Find_Unit(number, "")) return;
-  bool own = Orders.found_own;
+  bool own = Unit_Lookup.found_own;
   if (World.Region.Unit_Order == Unit_Order_Unsorted && Map_Hooks.sort_units) {
     Map_Hooks.sort_units();
     Find_Unit(number, "");
-    own = Orders.found_own;
+    own = Unit_Lookup.found_own;
   }
   THMListe* units = own ? World.Region.Own_Units : World.Region.Foreign_Units;
   const int position = units ? units->RecNo() : 0;
@@ -547,7 +548,7 @@ void Client_Commands() {
         } else if (!Starts_With("SCOUT", word)) {
           Log("Kommando nicht erkannt: " + word);
           Mark_Comment("*ungueltiger Befehl*");
-        } else if (!Orders.found_own) {
+        } else if (!Unit_Lookup.found_own) {
           Log("$SCOUT nur fuer eigene Einheiten: " + std::to_string(number));
         } else {
           THMListe* units = World.Region.Own_Units;

@@ -9,6 +9,7 @@
 #include "client/orders/ordersfile.h"
 #include "client/store/heapmana.h"
 #include "client/store/numbers.h"
+#include "client/store/unitsearch.h"
 #include "client/store/world.h"
 #include "platform/platform.h"
 #include "toolkit/boxes.h"

@@ -2,12 +2,12 @@
 
 #include <cerrno>
 #include <iterator>
-#include <unordered_map>
 #include <vector>
 
 #include "client/settings/config.h"
 #include "client/store/loading.h"
 #include "client/store/numbers.h"
+#include "client/store/unitsearch.h"
 #include "client/store/world.h"
 #include "platform/cp437.h"
 #include "platform/doserror.h"
@@ -123,26 +123,6 @@ void Append_Order_Line(THMListe* lines, std::string_view text) {
   lines->Appende();
 }
 
-// Remembers the position of LRegion and the region buffer (which may hold a
-// pseudo region that is not in the list) and puts both back.
-struct Region_Position {
-  int32_t rec = 0;
-  TRegion buffer;
-  Region_Position() : buffer(World.Region) {
-    if (World.LRegion) rec = World.LRegion->RecNo();
-  }
-  void Restore() const {
-    THMListe* L = World.LRegion;
-    if (L && rec >= 1 && rec <= L->Count()) {
-      L->Go(rec);
-    } else if (L && L->Count() > 0 && rec == L->Count() + 1) {
-      L->GoBottom();
-      L->Skip(1);
-    }
-    World.Region = buffer;
-  }
-};
-
 }  // namespace
 
 // ------------------------------------------------------------ writing
@@ -167,7 +147,7 @@ std::string Build_Commands(bool warn, int* written_out, int* own_out) {
 
   const bool comments = Settings.comments_in_orders;
   int written = 0, own = 0;
-  Region_Position saved;
+  TRegion_Position saved;
   THMListe* L = World.LRegion;
   if (L) {
     L->GoTop();
@@ -259,100 +239,6 @@ void Toggle_All_Units() {
        Info_Note);
 }
 
-// ------------------------------------------------------------ searching
-
-bool Find_Unit(int32_t number, std::string_view name) {
-  Orders.found_own = false;
-  THMListe* L = World.LRegion;
-  if (!L) return false;
-  Region_Position saved;
-  const std::string wanted = Upper_437(name);
-  for (int pass = 0; pass < 2; ++pass) {
-    const bool own = pass == 0;
-    L->GoTop();
-    while (!L->Eof()) {
-      if (World.Region.Status == Status_Current) {
-        if (THMListe* U = own ? World.Region.Own_Units : World.Region.Foreign_Units) {
-          U->GoTop();
-          while (!U->Eof()) {
-            const TEinheit& e = World.Einheit;
-            if (e.Number == number ||
-                (!wanted.empty() && Upper_437(e.Name.View()).find(wanted) != std::string::npos)) {
-              Orders.found_own = own;
-              return true;
-            }
-            U->Skip(1);
-          }
-        }
-      }
-      L->Skip(1);
-    }
-  }
-  saved.Restore();
-  return false;
-}
-
-bool Find_Own_Unit(int32_t number) {
-  Orders.found_own = false;
-  THMListe* L = World.LRegion;
-  if (!L) return false;
-  Region_Position saved;
-  L->GoTop();
-  while (!L->Eof()) {
-    if (World.Region.Status == Status_Current) {
-      if (THMListe* U = World.Region.Own_Units) {
-        U->GoTop();
-        while (!U->Eof()) {
-          if (World.Einheit.Number == number) {
-            Orders.found_own = true;
-            return true;
-          }
-          U->Skip(1);
-        }
-      }
-    }
-    L->Skip(1);
-  }
-  saved.Restore();
-  return false;
-}
-
-void TUnit_Places::Build(bool own_only) {
-  places_.clear();
-  THMListe* L = World.LRegion;
-  if (!L) return;
-  Region_Position saved;
-  for (int pass = 0; pass < (own_only ? 1 : 2); ++pass) {
-    const bool own = pass == 0;
-    L->GoTop();
-    while (!L->Eof()) {
-      if (World.Region.Status == Status_Current) {
-        if (THMListe* U = own ? World.Region.Own_Units : World.Region.Foreign_Units) {
-          const int32_t rec = L->RecNo();
-          U->GoTop();
-          while (!U->Eof()) {
-            places_.emplace(World.Einheit.Number, Place{rec, U->RecNo(), own});  // the first one counts
-            U->Skip(1);
-          }
-        }
-      }
-      L->Skip(1);
-    }
-  }
-  saved.Restore();
-}
-
-bool TUnit_Places::Go(int32_t number) {
-  Orders.found_own = false;
-  auto it = places_.find(number);
-  if (it == places_.end()) return false;
-  World.LRegion->Go(it->second.region_rec);
-  THMListe* U = it->second.own ? World.Region.Own_Units : World.Region.Foreign_Units;
-  U->Go(it->second.unit_rec);
-  Orders.found_own = it->second.own;
-  return true;
-}
-
 // ------------------------------------------------------------ reading
 
 namespace {
@@ -430,7 +316,7 @@ int read_commands() {
   int64_t done = 0;
   Loading_Progress(Bar_Orders, 0, size);
   std::vector<std::string_view> lines = Split_Lines_Of(bytes);
-  Region_Position saved;
+  TRegion_Position saved;
 
   for (size_t i = 0; i < lines.size(); ++i) {
     done += static_cast<int64_t>(lines[i].size()) + 2;

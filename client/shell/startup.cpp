@@ -7,6 +7,7 @@
 #include "client/orders/checkrun.h"
 #include "client/orders/comments.h"
 #include "client/orders/ordersfile.h"
+#include "client/orders/unitlist.h"
 #include "client/report/reader.h"
 #include "client/settings/config.h"
 #include "client/settings/mapexchange.h"
@@ -16,10 +17,10 @@
 #include "client/store/loading.h"
 #include "client/store/mapfile.h"
 #include "client/store/regionindex.h"
+#include "client/store/unitsearch.h"
 #include "client/store/world.h"
 #include "client/views/exports.h"
 #include "client/views/map.h"
-#include "client/views/unitlist.h"
 #include "platform/cp437.h"
 #include "platform/doserror.h"
 #include "toolkit/toolkit.h"
@@ -151,6 +152,7 @@ int Quarn_Main(const std::vector<std::string>& params) {
   Map_View_Init(false);
   // Fresh module state, so that a run never sees what an earlier one left.
   World = TWorld{};
+  Unit_Lookup = TUnit_Lookup{};
   Settings = TSettings{};
   Loading = TLoading{};
   Index_Clear();

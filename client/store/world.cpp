@@ -1,6 +1,7 @@
 #include "client/store/world.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -129,6 +130,19 @@ int16_t Compute_Turn_Code(int32_t turn) {
   int32_t month = (turn - 1) % 12 + 1;
   int32_t year = (turn - 1) / 12 + 1;
   return static_cast<int16_t>(year * 100 + month);
+}
+
+int Talent_Level(int64_t days_per_person) {
+  // Level n needs 15 n (n + 1) days.  Reports of a broken game can carry
+  // absurd day counts: they are bounded, and the level is computed, not
+  // counted up to.
+  constexpr int64_t Days_Bound = 1'000'000'000'000;
+  const int64_t d = std::clamp<int64_t>(days_per_person, 0, Days_Bound);
+  auto needs = [](int64_t n) { return 15 * n * (n + 1); };
+  auto n = static_cast<int64_t>((std::sqrt(1.0L + 4.0L * static_cast<long double>(d) / 15.0L) - 1.0L) / 2.0L);
+  while (n > 0 && needs(n) > d) --n;
+  while (needs(n + 1) <= d) ++n;
+  return static_cast<int>(n);
 }
 
 // ------------------------------------------------ the map-file record

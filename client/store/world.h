@@ -155,6 +155,10 @@ int Terrain_Index(uint8_t symbol);
 // (turn - 1) div 12 + 1.
 int16_t Compute_Turn_Code(int32_t turn);
 
+// The talent level that days of training per person give: the largest L with
+// 15 L (L + 1) <= days (30, 90, 180, 300 days for levels 1 to 4).
+int Talent_Level(int64_t days_per_person);
+
 // ------------------------------------------------------ the world
 
 // Counts of the report (the report reader counts, the statistics show).

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "client/orders/ordersfile.h"
 #include "client/store/numbers.h"
+#include "client/store/unitsearch.h"
 #include "client/store/world.h"
 #include "client/views/map.h"
 #include "client/views/navigation.h"
@@ -73,11 +73,11 @@ void Unit_In_Line(std::string_view line) {
     INFO("Einheit " + Shown_Number_Text(number_text) + " nicht gefunden!", Info_Note | Info_Literal);
     return;
   }
-  bool own = Orders.found_own;
+  bool own = Unit_Lookup.found_own;
   if (World.Region.Unit_Order == Unit_Order_Unsorted && Map_Hooks.sort_units) {
     Map_Hooks.sort_units();
     Find_Unit(number, "");
-    own = Orders.found_own;
+    own = Unit_Lookup.found_own;
   }
   THMListe* units = own ? World.Region.Own_Units : World.Region.Foreign_Units;
   const int position = units ? units->RecNo() : 0;

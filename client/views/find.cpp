@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "client/orders/ordersfile.h"
 #include "client/store/numbers.h"
 #include "client/store/regionindex.h"
+#include "client/store/unitsearch.h"
 #include "client/store/world.h"
 #include "client/views/map.h"
 #include "client/views/navigation.h"
@@ -53,7 +53,7 @@ bool Search_Region_Name(const std::string& upper) {
 
 int Find_Unit_Position(int32_t number, std::string_view name, bool& own) {
   if (!Find_Unit(number, name)) return 0;
-  own = Orders.found_own;
+  own = Unit_Lookup.found_own;
   THMListe* units = own ? World.Region.Own_Units : World.Region.Foreign_Units;
   return units ? units->RecNo() : 0;
 }

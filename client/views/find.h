@@ -20,7 +20,7 @@ extern TFind Find_State;
 // is as it was.
 int Find_Text(std::string_view text);
 
-// The unit search of the orders file module (Find_Unit) as the find uses it:
+// The unit search of the store (Find_Unit) as the find uses it:
 // the unit's position in its unit list (0: not found) and whether it is own.
 int Find_Unit_Position(int32_t number, std::string_view name, bool& own);
 

@@ -8,7 +8,6 @@
 #include "client/store/heapmana.h"
 #include "client/store/numbers.h"
 #include "client/store/world.h"
-#include "client/views/unitdetail.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "toolkit/boxes.h"

@@ -1,6 +1,7 @@
 // The world records and tables: the 100-byte region record, the item and
-// terrain tables and their lookups, fresh regions, turn codes, the world
-// lists with their names and buffers, their disposal and the party lookup.
+// terrain tables and their lookups, fresh regions, turn codes, talent
+// levels, the world lists with their names and buffers, their disposal and
+// the party lookup.
 #include <map>
 #include <vector>
 
@@ -190,6 +191,15 @@ TEST(Table_Test, TerrainLookupGivesTheSymbolOrAQuestionMark) {
 TEST(Table_Test, TurnCodesAreYearTimesHundredPlusMonth) {
   const std::pair<int, int> cases[] = {{1, 101}, {2, 102}, {12, 112}, {13, 201}, {24, 212}, {25, 301}, {100, 904}};
   for (auto [turn, code] : cases) EXPECT_EQ(Compute_Turn_Code(turn), code) << turn;
+}
+
+TEST(Talent_Level, IsTheLargestLevelTheDaysReach) {
+  const std::pair<int64_t, int> cases[] = {{0, 0},   {29, 0},  {30, 1},  {89, 1},  {90, 2},    {179, 2},
+                                           {180, 3}, {299, 3}, {300, 4}, {449, 4}, {1080, 8}, {-5, 0},
+                                           {15 * 10 * 11, 10}, {INT32_MAX, 11964},
+                                           // absurd day counts are bounded at 10^12 days
+                                           {1'000'000'000'000, 258198}, {INT64_MAX, 258198}};
+  for (auto [days, level] : cases) EXPECT_EQ(Talent_Level(days), level) << days;
 }
 
 TEST_F(World_Test, ResetRegionMakesAFreshRecordAndKeepsHistoryOnRequest) {

@@ -139,7 +139,7 @@ TEST_F(Comments_Test, StandingOrdersGoToOwnUnitsWithoutOrdersFromTheFile) {
     EXPECT_EQ(State_Of(e.unit), e.state) << e.unit;
   }
   ASSERT_TRUE(Find_Unit(99, ""));
-  EXPECT_FALSE(Orders.found_own);
+  EXPECT_FALSE(Unit_Lookup.found_own);
   EXPECT_EQ(World.Einheit.Order_State, Orders_None) << "foreign units get no orders";
   EXPECT_EQ(World.LBemerkung->Count(), 9) << "the comments themselves stay";
 }
@@ -336,7 +336,7 @@ TEST_F(Comment_Edit, ForeignUnitIsStoredInTheForeignList) {
   });
   EXPECT_EQ(Records(), (Lines{"99 Feind"}));
   ASSERT_TRUE(Find_Unit(99, ""));
-  EXPECT_FALSE(Orders.found_own);
+  EXPECT_FALSE(Unit_Lookup.found_own);
   EXPECT_EQ(World.Einheit.Order_State, Orders_Comment);
   EXPECT_EQ(World.Region.Foreign_Units->Count(), 1);
 }

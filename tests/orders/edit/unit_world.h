@@ -22,6 +22,7 @@
 #include "client/orders/ordersfile.h"
 #include "client/settings/config.h"
 #include "client/store/regionindex.h"
+#include "client/store/unitsearch.h"
 #include "client/store/world.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"

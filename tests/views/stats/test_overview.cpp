@@ -5,9 +5,9 @@
 
 #include <limits>
 
+#include "client/orders/unitlist.h"
 #include "client/views/map.h"
 #include "client/views/navigation.h"
-#include "client/views/unitlist.h"
 #include "tests/views/stats/stats_fixture.h"
 
 namespace stats_test {

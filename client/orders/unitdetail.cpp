@@ -1,7 +1,6 @@
-#include "client/views/unitdetail.h"
+#include "client/orders/unitdetail.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "client/store/numbers.h"
 #include "client/store/world.h"
@@ -99,19 +98,6 @@ TCapacity Unit_Capacity(int64_t persons, const TUnit_Lines& lines) {
   c.riding = std::max<int64_t>(0, 20 * c.free_horses + 140 * c.drawn_carts - 10 * p);
   c.can_ride = lines.riding_days >= 30;
   return c;
-}
-
-int Talent_Level(int64_t days_per_person) {
-  // Level n needs 15 n (n + 1) days.  Reports of a broken game can carry
-  // absurd day counts: they are bounded, and the level is computed, not
-  // counted up to.
-  constexpr int64_t Days_Bound = 1'000'000'000'000;
-  const int64_t d = std::clamp<int64_t>(days_per_person, 0, Days_Bound);
-  auto needs = [](int64_t n) { return 15 * n * (n + 1); };
-  auto n = static_cast<int64_t>((std::sqrt(1.0L + 4.0L * static_cast<long double>(d) / 15.0L) - 1.0L) / 2.0L);
-  while (n > 0 && needs(n) > d) --n;
-  while (needs(n + 1) <= d) ++n;
-  return static_cast<int>(n);
 }
 
 TTalent Read_Talent(std::string_view text, int64_t persons) {

@@ -49,10 +49,6 @@ struct TCapacity {
 };
 TCapacity Unit_Capacity(int64_t persons, const TUnit_Lines& lines);
 
-// The talent level that days of training per person give: the largest L with
-// 15 L (L + 1) <= days (30, 90, 180, 300 days for levels 1 to 4).
-int Talent_Level(int64_t days_per_person);
-
 // A talent line's text: the unit's total training days, optionally followed
 // by the level the report gives in brackets ("450 [3]").  Without a level
 // the level of the days is taken.

@@ -1,7 +1,7 @@
 // The detail panel: what a unit carries and can carry, the talent levels of
 // training days, the panel's rows and colours, a party the party list does
 // not know, and the places of the inventory boxes.
-#include "tests/views/units/units_fixture.h"
+#include "tests/orders/units/units_fixture.h"
 
 namespace units_test {
 namespace {
@@ -91,15 +91,6 @@ TEST_F(Unit_List_Test, AbsurdCountsFromABrokenReportAreBoundedToThirtyTwoBits) {
 }
 
 // ------------------------------------------------------------ talents
-
-TEST(Talent_Level, IsTheLargestLevelTheDaysReach) {
-  const std::pair<int64_t, int> cases[] = {{0, 0},   {29, 0},  {30, 1},  {89, 1},  {90, 2},    {179, 2},
-                                           {180, 3}, {299, 3}, {300, 4}, {449, 4}, {1080, 8}, {-5, 0},
-                                           {15 * 10 * 11, 10}, {INT32_MAX, 11964},
-                                           // absurd day counts are bounded at 10^12 days
-                                           {1'000'000'000'000, 258198}, {INT64_MAX, 258198}};
-  for (auto [days, level] : cases) EXPECT_EQ(Talent_Level(days), level) << days;
-}
 
 TEST(Read_Talent, TakesTheDaysAndALevelInBrackets) {
   struct Case {

@@ -2,7 +2,7 @@
 // list lines, the sort orders, the keys and the mouse, the order editing
 // behind ENTER, and the way in from the find.
 #include "client/views/find.h"
-#include "tests/views/units/units_fixture.h"
+#include "tests/orders/units/units_fixture.h"
 #include "toolkit/picker.h"
 #include "toolkit/splash.h"
 

@@ -1,4 +1,4 @@
-#include "client/views/unitlist.h"
+#include "client/orders/unitlist.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -7,13 +7,13 @@
 
 #include "client/orders/comments.h"
 #include "client/orders/orderedit.h"
+#include "client/orders/unitdetail.h"
 #include "client/settings/config.h"
 #include "client/store/numbers.h"
 #include "client/store/regionindex.h"
 #include "client/store/world.h"
 #include "client/views/map.h"
 #include "client/views/navigation.h"
-#include "client/views/unitdetail.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "toolkit/boxes.h"

@@ -3,10 +3,10 @@
 // open the list with queued keys.
 #pragma once
 
+#include "client/orders/unitdetail.h"
+#include "client/orders/unitlist.h"
 #include "client/views/map.h"
 #include "client/views/navigation.h"
-#include "client/views/unitdetail.h"
-#include "client/views/unitlist.h"
 #include "tests/orders/edit/unit_world.h"
 
 namespace units_test {
