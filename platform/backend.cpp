@@ -1,5 +1,10 @@
+#include "platform/backend.h"
+#include "platform/cells.h"
+#include "platform/clock.h"
 #include "platform/cp437.h"
-#include "platform/platform.h"
+#include "platform/headless.h"
+#include "platform/keys.h"
+#include "platform/mouse.h"
 
 #include <algorithm>
 #include <chrono>

@@ -7,7 +7,8 @@
 #include <langinfo.h>
 #include <locale.h>
 
-#include "platform/platform.h"
+#include "platform/country.h"
+#include "platform/process.h"
 
 namespace platform {
 

@@ -16,8 +16,10 @@
 #include <cstdint>
 #include <strings.h>
 
-#include "platform/platform.h"
+#include "platform/filenames.h"
+#include "platform/files.h"
 #include "platform/posix_io.h"
+#include "platform/process.h"
 
 namespace platform {
 

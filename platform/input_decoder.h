@@ -16,7 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/backend.h"
+#include "platform/cells.h"
+#include "platform/mouse.h"
 
 namespace platform {
 

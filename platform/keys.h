@@ -22,9 +22,30 @@
 
 #include <cstdint>
 
-#include "platform/platform.h"
-
 namespace platform {
+
+// DOS keyboard shift flags (the BIOS byte at 0040:0017).
+enum Shift_Flag : uint8_t {
+  Shift_Right = 0x01,
+  Shift_Left = 0x02,
+  Shift_Ctrl = 0x04,
+  Shift_Alt = 0x08,
+  Lock_Scroll = 0x10,
+  Lock_Num = 0x20,
+  Lock_Caps = 0x40,
+  Lock_Insert = 0x80,
+};
+
+// A key as the keyboard BIOS delivers it: the character, or 0 and the scan
+// code of an extended key.  `scan` is also filled for ordinary keys where it is
+// known (it is what the BIOS had in AH); code above relies only on `scan` when
+// `ch` is 0.
+struct Key {
+  uint8_t ch = 0;
+  uint8_t scan = 0;
+  uint8_t shift = 0;  // shift flags at the moment of the key
+  bool operator==(const Key&) const = default;
+};
 
 // ------------------------------------------------ control characters
 

@@ -2,7 +2,7 @@
 #include <array>
 
 #include "platform/cp437.h"
-#include "platform/platform.h"
+#include "platform/filenames.h"
 
 namespace platform {
 

@@ -11,8 +11,10 @@
 #include <ctime>
 
 #include "platform/cp437.h"
-#include "platform/platform.h"
+#include "platform/filenames.h"
 #include "platform/posix_io.h"
+#include "platform/printer.h"
+#include "platform/process.h"
 
 extern char** environ;
 

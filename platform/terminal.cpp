@@ -14,7 +14,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/clock.h"
 #include "platform/keys.h"
+#include "platform/process.h"
+#include "platform/program_exit.h"
 
 namespace platform {
 

@@ -10,12 +10,16 @@
 // which restore and then re-raise.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <termios.h>
 #include <vector>
 
+#include "platform/backend.h"
+#include "platform/cells.h"
 #include "platform/input_decoder.h"
-#include "platform/platform.h"
+#include "platform/mouse.h"
 #include "platform/term_render.h"
 
 namespace platform {
@@ -94,7 +98,18 @@ class Terminal_Backend : public Backend {
   uint8_t last_mods_ = 0;
 };
 
+// The terminal backend on standard input and output, with the default options
+// or with these.  Throws std::runtime_error when they are not a terminal.
+std::unique_ptr<Backend> Make_Terminal_Backend();
 std::unique_ptr<Backend> Make_Terminal_Backend(const Terminal_Options& opt);
+
+// Bytes written to terminals since program start (benchmarks report the bytes
+// sent per key from it).
+uint64_t Terminal_Bytes_Sent();
+
+// Exit code of the program when the user ends it with Esc from the notice that
+// the terminal window is too small.
+constexpr int Exit_Terminal_Too_Small = 3;
 
 // The plain-words notice of a too small terminal, wrapped to `cols` columns.
 std::vector<std::string> Too_Small_Text(int cols, int rows, int need_rows);

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "platform/platform.h"
+#include "platform/program_exit.h"
 
 // The code of the program end the call runs into; -1 when it returns.
 inline int Exit_Code_Of(const std::function<void()>& call) {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "toolkit/colors.h"

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "platform/platform.h"
+#include "platform/process.h"
 #include "toolkit/errors.h"
 #include "toolkit/screen.h"
 

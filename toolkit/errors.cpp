@@ -7,9 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
+#include "platform/cells.h"
+#include "platform/clock.h"
+#include "platform/country.h"
 #include "platform/cp437.h"
 #include "platform/doserror.h"
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/program_exit.h"
 #include "toolkit/colors.h"
 #include "toolkit/events.h"
 #include "toolkit/screen.h"

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+#include "platform/backend.h"
+#include "platform/clock.h"
 #include "toolkit/errors.h"
 #include "toolkit/screen.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/keys.h"
-#include "platform/platform.h"
+#include "platform/mouse.h"
 
 enum : uint8_t { Event_Key = 1, Event_Mouse = 2 };
 

@@ -7,9 +7,10 @@
 #include <cstdlib>
 #include <new>
 
+#include "platform/cells.h"
+#include "platform/country.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
-#include "platform/platform.h"
 #include "toolkit/boxes.h"
 #include "toolkit/colors.h"
 #include "toolkit/errors.h"

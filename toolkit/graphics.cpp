@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/backend.h"
 #include "platform/cp437.h"
 #include "toolkit/colors.h"
 #include "toolkit/palette.h"

@@ -21,7 +21,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/cells.h"
 
 // Results of Init_Graph.
 enum : int {

@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/backend.h"
+#include "platform/cells.h"
 #include "platform/cp437.h"
+#include "platform/files.h"
 #include "platform/keys.h"
-#include "platform/platform.h"
 #include "toolkit/colors.h"
 #include "toolkit/events.h"
 #include "toolkit/screen.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/clock.h"
 #include "platform/keys.h"
 #include "toolkit/boxes.h"
 #include "toolkit/colors.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/keys.h"
 
 struct TPick_Colors {
   uint8_t normal = 0, bar = 0, title = 0;  // 0: from the colour set

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/backend.h"
+#include "platform/clock.h"
+
 TScreen Scr;
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/cells.h"
 
 struct TScreen {
   int rows = platform::Screen_Rows;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/program_exit.h"
 #include "toolkit/colors.h"
 #include "toolkit/errors.h"
 #include "toolkit/screen.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/cells.h"
 
 struct TSplash_Box {
   bool open = false;

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/cells.h"
 
 struct TSaved_Window {
   int x1, y1, x2, y2;  // absolute, clipped to the screen

@@ -22,7 +22,9 @@
 #include "client/store/mapfile.h"
 #include "client/store/regionindex.h"
 #include "client/store/world.h"
-#include "platform/platform.h"
+#include "platform/backend.h"
+#include "platform/headless.h"
+#include "platform/process.h"
 #include "toolkit/toolkit.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "client/store/numbers.h"
 #include "client/store/unitsearch.h"
 #include "client/store/world.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 #include "toolkit/boxes.h"
 #include "toolkit/colors.h"
 #include "toolkit/events.h"

@@ -5,9 +5,12 @@
 
 #include "client/store/numbers.h"
 #include "client/store/world.h"
+#include "platform/clock.h"
+#include "platform/country.h"
 #include "platform/cp437.h"
 #include "platform/doserror.h"
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/process.h"
 #include "toolkit/boxes.h"
 #include "toolkit/errors.h"
 #include "toolkit/events.h"

@@ -8,7 +8,7 @@
 #include "client/store/numbers.h"
 #include "client/store/regionindex.h"
 #include "client/store/world.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 #include "toolkit/boxes.h"
 #include "toolkit/errors.h"
 #include "toolkit/screen.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/cp437.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 
 TCommand_Line Command_Line;
 

@@ -8,7 +8,8 @@
 #include "platform/cp437.h"
 #include "client/shell/startup.h"
 #include "client/store/heapmana.h"
-#include "platform/platform.h"
+#include "platform/backend.h"
+#include "platform/program_exit.h"
 #include "platform/terminal.h"
 #include "toolkit/errors.h"
 

@@ -1,8 +1,10 @@
 #include "client/shell/resetguard.h"
 
 #include "client/shell/cmdline.h"
+#include "platform/backend.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
+#include "platform/program_exit.h"
 #include "toolkit/events.h"
 #include "toolkit/screen.h"
 

@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/keys.h"
 
 constexpr int Exit_Reset = 254;
 constexpr int Exit_Break = 255;  // the run-time's code for Ctrl-Break

@@ -23,6 +23,7 @@
 #include "client/views/map.h"
 #include "platform/cp437.h"
 #include "platform/doserror.h"
+#include "platform/process.h"
 #include "toolkit/toolkit.h"
 
 TShell Shell;

@@ -12,8 +12,11 @@
 #include <new>
 #include <stdexcept>
 
+#include "platform/backend.h"
+#include "platform/cells.h"
 #include "platform/cp437.h"
-#include "platform/platform.h"
+#include "platform/process.h"
+#include "platform/program_exit.h"
 #include "toolkit/screen.h"
 
 THeapMana HeapMana;

@@ -11,7 +11,7 @@
 #include "client/store/world.h"
 #include "platform/cp437.h"
 #include "platform/doserror.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 #include "toolkit/boxes.h"
 #include "toolkit/errors.h"
 

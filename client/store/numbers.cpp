@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/platform.h"
+#include "platform/country.h"
 
 int64_t Read_Number(std::string_view text, bool* overflow) {
   if (overflow) *overflow = false;

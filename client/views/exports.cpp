@@ -9,7 +9,7 @@
 #include "client/views/keepregion.h"
 #include "platform/cp437.h"
 #include "platform/doserror.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 #include "toolkit/boxes.h"
 #include "toolkit/errors.h"
 

@@ -14,7 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/cells.h"
+#include "platform/process.h"
 
 namespace e2e {
 

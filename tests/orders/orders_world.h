@@ -18,9 +18,12 @@
 #include "client/store/regionindex.h"
 #include "client/store/unitsearch.h"
 #include "client/store/world.h"
+#include "platform/backend.h"
+#include "platform/clock.h"
 #include "platform/cp437.h"
+#include "platform/headless.h"
 #include "platform/keys.h"
-#include "platform/platform.h"
+#include "platform/program_exit.h"
 #include "toolkit/toolkit.h"
 
 class World_Test : public ::testing::Test {

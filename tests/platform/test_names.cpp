@@ -12,7 +12,10 @@
 #include <sstream>
 
 #include "platform/cp437.h"
-#include "platform/platform.h"
+#include "platform/filenames.h"
+#include "platform/files.h"
+#include "platform/printer.h"
+#include "platform/process.h"
 
 using namespace platform;
 namespace fs = std::filesystem;

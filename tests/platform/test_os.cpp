@@ -9,8 +9,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/country.h"
 #include "platform/cp437.h"
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/printer.h"
+#include "platform/process.h"
 
 using namespace platform;
 namespace fs = std::filesystem;

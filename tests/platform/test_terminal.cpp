@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "platform/keys.h"
+#include "platform/program_exit.h"
 #include "platform/terminal.h"
 #include "tests/platform/vt_screen.h"
 

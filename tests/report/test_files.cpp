@@ -3,6 +3,7 @@
 // the report of the next turn.
 #include <cstdlib>
 
+#include "platform/process.h"
 #include "tests/program_exit.h"
 #include "tests/report/report_fixture.h"
 #include "toolkit/screen.h"

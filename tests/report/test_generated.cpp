@@ -1,5 +1,6 @@
 // A report of the generator of large reports reads without any warning and
 // gives the world it describes.
+#include "platform/process.h"
 #include "tests/report/report_fixture.h"
 
 namespace {

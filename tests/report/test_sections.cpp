@@ -6,8 +6,8 @@
 
 #include "client/report/report_file.h"
 #include "client/report/sections.h"
+#include "platform/country.h"
 #include "platform/cp437.h"
-#include "platform/platform.h"
 
 namespace {
 

@@ -12,8 +12,13 @@
 
 #include "client/settings/config.h"
 #include "client/store/world.h"
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/country.h"
 #include "platform/cp437.h"
-#include "platform/platform.h"
+#include "platform/headless.h"
+#include "platform/process.h"
+#include "platform/program_exit.h"
 #include "toolkit/toolkit.h"
 
 namespace {

@@ -15,9 +15,13 @@
 #include "client/store/regionindex.h"
 #include "client/store/world.h"
 #include "client/views/map.h"
+#include "platform/backend.h"
+#include "platform/clock.h"
 #include "platform/cp437.h"
+#include "platform/headless.h"
 #include "platform/keys.h"
-#include "platform/platform.h"
+#include "platform/process.h"
+#include "platform/program_exit.h"
 
 namespace fs = std::filesystem;
 

@@ -16,8 +16,11 @@
 
 #include "client/store/heapmana.h"
 #include "client/store/world.h"
+#include "platform/backend.h"
+#include "platform/clock.h"
 #include "platform/cp437.h"
-#include "platform/platform.h"
+#include "platform/headless.h"
+#include "platform/program_exit.h"
 #include "toolkit/screen.h"
 
 // A fixed-size test record: its number and a text.

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <sys/stat.h>
 
+#include "platform/files.h"
 #include "tests/toolkit/toolkit_fixture.h"
 
 namespace {

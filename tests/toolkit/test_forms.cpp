@@ -2,6 +2,7 @@
 // keys of ReadFields, nesting and the declaration errors.
 #include <gtest/gtest.h>
 
+#include "platform/country.h"
 #include "tests/toolkit/toolkit_fixture.h"
 
 namespace {

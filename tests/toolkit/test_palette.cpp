@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/files.h"
 #include "tests/toolkit/toolkit_fixture.h"
 
 namespace {

@@ -9,9 +9,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/backend.h"
+#include "platform/clock.h"
 #include "platform/cp437.h"
+#include "platform/headless.h"
 #include "platform/keys.h"
-#include "platform/platform.h"
+#include "platform/mouse.h"
+#include "platform/program_exit.h"
 #include "toolkit/toolkit.h"
 
 class Toolkit_Test : public ::testing::Test {

@@ -6,7 +6,13 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "platform/backend.h"
 #include "platform/cp437.h"
+#include "platform/filenames.h"
+#include "platform/files.h"
+#include "platform/keys.h"
+#include "platform/printer.h"
+#include "platform/process.h"
 #include "toolkit/editor/ed_internal.h"
 #include "toolkit/boxes.h"
 #include "toolkit/forms.h"

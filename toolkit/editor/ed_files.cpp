@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/cp437.h"
+#include "platform/files.h"
 #include "toolkit/editor/ed_internal.h"
 #include "toolkit/screen.h"
 

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/cells.h"
+#include "platform/mouse.h"
 #include "toolkit/editor/editor.h"
 
 namespace ed {

@@ -3,7 +3,10 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "platform/backend.h"
+#include "platform/country.h"
 #include "platform/cp437.h"
+#include "platform/files.h"
 #include "toolkit/editor/ed_internal.h"
 #include "toolkit/colors.h"
 #include "toolkit/events.h"

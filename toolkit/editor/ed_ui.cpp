@@ -4,7 +4,10 @@
 #include <filesystem>
 #include <fnmatch.h>
 
+#include "platform/backend.h"
 #include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/program_exit.h"
 #include "toolkit/editor/ed_internal.h"
 #include "toolkit/boxes.h"
 #include "toolkit/errors.h"

@@ -8,9 +8,12 @@
 #include <deque>
 #include <string>
 
+#include "platform/backend.h"
+#include "platform/cells.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
-#include "platform/platform.h"
+#include "platform/program_exit.h"
+#include "platform/terminal.h"
 
 using namespace platform;
 

@@ -12,7 +12,7 @@
 
 #include "platform/cp437.h"
 #include "tests/e2e/tmux_session.h"
-#include "platform/platform.h"
+#include "platform/terminal.h"
 
 namespace fs = std::filesystem;
 using e2e::Read_File;

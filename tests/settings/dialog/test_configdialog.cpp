@@ -15,9 +15,12 @@
 #include "client/settings/config.h"
 #include "client/settings/configdialog.h"
 #include "client/store/heapmana.h"
+#include "platform/backend.h"
+#include "platform/clock.h"
 #include "platform/cp437.h"
+#include "platform/headless.h"
 #include "platform/keys.h"
-#include "platform/platform.h"
+#include "platform/process.h"
 #include "toolkit/toolkit.h"
 
 namespace {

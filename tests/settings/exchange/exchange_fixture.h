@@ -16,9 +16,12 @@
 #include "client/settings/mapexchange.h"
 #include "client/store/regionindex.h"
 #include "client/store/world.h"
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/country.h"
 #include "platform/cp437.h"
+#include "platform/headless.h"
 #include "platform/keys.h"
-#include "platform/platform.h"
 #include "toolkit/toolkit.h"
 
 class Exchange_Test : public ::testing::Test {

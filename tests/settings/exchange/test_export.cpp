@@ -3,6 +3,7 @@
 // questions, the overwrite and append settings and a file it cannot write.
 #include <gtest/gtest.h>
 
+#include "platform/program_exit.h"
 #include "tests/settings/exchange/exchange_fixture.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "platform/program_exit.h"
 #include "tests/settings/exchange/exchange_fixture.h"
 
 namespace {

@@ -9,9 +9,12 @@
 
 #include "client/shell/cmdline.h"
 #include "client/shell/resetguard.h"
+#include "platform/backend.h"
+#include "platform/clock.h"
 #include "platform/cp437.h"
+#include "platform/headless.h"
 #include "platform/keys.h"
-#include "platform/platform.h"
+#include "platform/program_exit.h"
 #include "toolkit/toolkit.h"
 
 namespace {

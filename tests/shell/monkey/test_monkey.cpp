@@ -37,8 +37,13 @@
 #include "client/settings/config.h"
 #include "client/shell/resetguard.h"
 #include "client/shell/startup.h"
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/headless.h"
 #include "platform/keys.h"
-#include "platform/platform.h"
+#include "platform/mouse.h"
+#include "platform/program_exit.h"
 #include "toolkit/errors.h"
 
 namespace fs = std::filesystem;

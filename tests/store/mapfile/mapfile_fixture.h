@@ -16,8 +16,10 @@
 #include "client/store/mapfile.h"
 #include "client/store/regionindex.h"
 #include "client/store/world.h"
+#include "platform/backend.h"
+#include "platform/clock.h"
 #include "platform/cp437.h"
-#include "platform/platform.h"
+#include "platform/headless.h"
 #include "toolkit/toolkit.h"
 
 class Map_File_Test : public ::testing::Test {

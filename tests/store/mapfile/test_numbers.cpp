@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "client/store/numbers.h"
-#include "platform/platform.h"
+#include "platform/country.h"
 
 namespace {
 

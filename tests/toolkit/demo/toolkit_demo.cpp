@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/cp437.h"
-#include "platform/platform.h"
+#include "platform/program_exit.h"
 #include "platform/terminal.h"
 #include "toolkit/toolkit.h"
 

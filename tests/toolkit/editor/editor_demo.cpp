@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/backend.h"
+#include "platform/program_exit.h"
 #include "platform/terminal.h"
 #include "toolkit/editor/editor.h"
 #include "toolkit/toolkit.h"

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
+#include "platform/clock.h"
 #include "platform/cp437.h"
-#include "platform/platform.h"
+#include "platform/headless.h"
 #include "toolkit/colors.h"
 #include "toolkit/editor/editor.h"
 #include "toolkit/events.h"

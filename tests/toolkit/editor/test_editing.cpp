@@ -1,6 +1,7 @@
 // Typing, wrapping and the line commands, run as a user would: a file, keys,
 // and the file the editor wrote.
 #include "editor_fixture.h"
+#include "platform/program_exit.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 // The status line, the ruler, option words, the window and its moving, the
 // mouse, the help viewer and memo editing.
 #include "editor_fixture.h"
+#include "platform/keys.h"
+#include "platform/mouse.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "client/store/regionindex.h"
+#include "platform/country.h"
 #include "tests/views/exports/exports_fixture.h"
 
 namespace exports_test {

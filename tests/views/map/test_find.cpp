@@ -5,6 +5,8 @@
 
 #include "client/store/regionindex.h"
 #include "client/views/find.h"
+#include "platform/headless.h"
+#include "platform/keys.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include "map_fixture.h"
 
 #include "client/views/help.h"
+#include "platform/headless.h"
 
 namespace {
 

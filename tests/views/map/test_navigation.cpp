@@ -3,6 +3,8 @@
 #include "map_fixture.h"
 
 #include "client/store/regionindex.h"
+#include "platform/headless.h"
+#include "platform/keys.h"
 
 namespace {
 

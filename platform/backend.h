@@ -1,0 +1,72 @@
+// The screen and the input devices behind one interface.
+//
+// The DOS program wrote video memory, read the keyboard BIOS and asked a mouse
+// driver for events.  Here a backend stands in for all of that: it shows the
+// toolkit's cell buffer and delivers keys, mouse changes and resizes.  There
+// are two: the terminal (platform/terminal.h) and a screen in memory for tests
+// (platform/headless.h).  Nothing above this layer knows which one it runs on.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/cells.h"
+#include "platform/keys.h"
+#include "platform/mouse.h"
+
+namespace platform {
+
+struct Raw_Event {
+  enum Kind : uint8_t { None, Key_Press, Mouse_Change, Resize } kind = None;
+  Key key;
+  Mouse_State mouse;
+};
+
+// The screen and the input devices.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Rows of the text screen the program works with (normally 50).
+  virtual int Rows() const = 0;
+
+  // Shows the cell buffer (rows * 80 cells, row-major) and the cursor.  Only
+  // cells that changed since the last call need reach the device.
+  virtual void Present(const Cell* cells, int rows, int cur_col, int cur_row,
+                       Cursor_Shape shape) = 0;
+
+  // Waits up to timeout_ms (negative: forever) for input; false when none came.
+  virtual bool Poll(Raw_Event& ev, int timeout_ms) = 0;
+
+  // The shift and lock flags as they are now.
+  virtual uint8_t Shift_Flags() const = 0;
+  // Lock states the program switches itself (Scroll Lock for the editor's
+  // window mode, Insert).  Backends that cannot set them keep them here.
+  virtual void Set_Lock_Flags(uint8_t flags) = 0;
+
+  virtual bool Mouse_Present() const = 0;
+  virtual void Show_Mouse(bool on) = 0;
+  virtual void Move_Mouse(int col, int row) = 0;
+  virtual Mouse_State Mouse() const = 0;
+
+  // A short tone; terminals ring the bell.
+  virtual void Tone(int freq_hz, int ms) = 0;
+
+  // The 64 colour registers (6-bit components).  Backends that cannot change
+  // colours keep nothing and return false from Can_Change_Palette.
+  virtual bool Can_Change_Palette() const = 0;
+  virtual void Set_Palette(const uint8_t rgb[64][3]) = 0;
+
+  // Hands the terminal to a child program and takes it back.
+  virtual void Suspend() = 0;
+  virtual void Resume() = 0;
+};
+
+// The backend in use.  Installing replaces (and destroys) the previous one;
+// without one installed, Screen() installs a headless backend.
+Backend& Screen();
+bool Has_Backend();
+void Install_Backend(std::unique_ptr<Backend> backend);
+void Remove_Backend();
+
+}  // namespace platform

@@ -1,0 +1,81 @@
+// Files and directories.  All names here are CP437 (platform/filenames.h);
+// the functions convert them to the file system's names.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Replaces a file safely: writes a temporary file in the same directory,
+// flushes it, then renames it over the old one.  The new file keeps the old
+// one's permissions (a new one gets 0666 less the umask); a symbolic link
+// stays a link and its target is replaced.  False (errno kept) on failure,
+// the old file then being untouched.
+bool Write_File_Atomic(const std::string& path, const std::string& bytes);
+
+// The name of an existing file: the exact name if it exists, else a
+// case-insensitive match (Same_Name_Ignoring_Case) in the same directory,
+// else empty.
+std::string Find_File(const std::string& path);
+
+bool File_Exists(const std::string& path);
+
+// The whole file; false (errno kept, `bytes` untouched) when it cannot be
+// opened or read, a directory of the name included.
+bool Read_File(const std::string& path, std::string& bytes);
+
+// At most `most` bytes from the start of the file.
+bool Read_File(const std::string& path, std::string& bytes, size_t most);
+
+// Creates or empties a file and writes the bytes in place (for the program's
+// own scratch files); false (errno kept) on failure.
+bool Write_File(const std::string& path, std::string_view bytes);
+
+// A stream on the file (fopen modes); nullptr and errno as fopen gives them.
+std::FILE* Open_File(const std::string& path, const char* mode);
+
+// What a name stands for, following symbolic links.
+enum class File_Kind : uint8_t { None, Regular, Directory, Other };
+File_Kind Kind_Of(const std::string& path);
+// The size of a file, -1 when there is none.
+int64_t File_Size(const std::string& path);
+// A regular file that this user may run.
+bool Is_Executable(const std::string& path);
+// Deletes a file; false (errno kept) on failure.
+bool Remove_File(const std::string& path);
+// Bytes free for this user on the file system of a directory; -1 unknown.
+int64_t Free_Space(const std::string& dir);
+
+// The entries of a directory (without "." and ".."), in the directory's
+// order; entries whose names have no CP437 form are left out.  Empty when the
+// directory cannot be read.
+std::vector<std::string> List_Directory(const std::string& dir);
+
+// The current directory; "." when its name has no CP437 form, so that names
+// built on it stay relative and still reach the files.
+std::string Current_Dir();
+bool Change_Dir(const std::string& dir);
+// A name completed with the current directory and lexically normalised
+// ("a/../b" is "b"); an empty name stays empty.
+std::string Absolute_Name(const std::string& name);
+// The directory of the running program; empty when unknown or when its name
+// has no CP437 form.
+std::string Program_Dir();
+// The directory for temporary files: TMPDIR when it is a directory with a
+// CP437 name, else /tmp.
+std::string Temp_Dir();
+// Creates a new empty file (mode 0600) from a template whose six 'X' before
+// the last `suffix_len` characters are replaced; the file's name, or empty
+// on failure.
+std::string Create_Unique_File(const std::string& name_template, int suffix_len);
+
+// The lines of a text: CR LF, LF and CR each end a line, and a line end at
+// the end of the text starts no further line.
+std::vector<std::string_view> Text_Lines(std::string_view bytes);
+
+}  // namespace platform
