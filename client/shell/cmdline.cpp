@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "client/settings/config.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 
@@ -90,22 +91,62 @@ std::string Version_Text(bool with_usage) {
   return out;
 }
 
+std::string Switch_List() {
+  std::string out = "\nSwitches (found by their beginning in any letter case; the first one counts):\n";
+  static const char* const rows[][2] = {
+      {"/?", "the version and usage text"},
+      {"--help", "this text: the usage text and every switch"},
+      {"--version", "the program's name and version"},
+      {"/R:<file>", "report file; the name is kept in QUARN.CFG"},
+      {"<file>", "report file for this run only"},
+      {"/C:<file>", "orders file; the name is kept in QUARN.CFG"},
+      {"/I:<file>", "imports a map exchange file after loading"},
+      {"/MarkAll", "every region is marked when it is loaded or created"},
+      {"/NoExplode", "windows open without the explode animation"},
+      {"/Mono", "monochrome colour set (also when COLOR=0)"},
+      {"/Color", "the colour set even with COLOR=0 or /Mono"},
+      {"/BigEdit", "a window of 34 lines for editing orders"},
+      {"/NoBoundary", "the map wraps at +-999 instead of -36 and 53"},
+      {"/map:x1,y1,x2,y2", "writes map.txt for that box after start-up (empty: all)"},
+      {"/debug", "trace lines of start-up and shutdown in debug.txt"},
+      {"/Reset", "Ctrl-Alt-Del and Ctrl-Alt-End pass unchanged"},
+      {"/editcolor", "opens the colour editor during start-up"},
+      {"/KDL?", "prints \"Not compiled with KDL.\""},
+  };
+  for (const auto& row : rows) {
+    std::string sw = row[0];
+    out += " " + sw + std::string(sw.size() < 18 ? 18 - sw.size() : 1, ' ') + row[1] + "\n";
+  }
+  return out;
+}
+
+std::string Version_Line() { return "quarn " + std::string(Program_Version) + "\n"; }
+
 std::optional<int> Early_Exit_Request() {
   auto print = [](const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
   };
+  // Long options are whole words; anything else after "--" is a mistake,
+  // not a report name, and ends the run before a file or the screen is
+  // touched.
+  for (const auto& p : Command_Line.params) {
+    if (p.rfind("--", 0) != 0 || p == "--help" || p == "--version") continue;
+    const std::string shown = cp437::To_Utf8(p);
+    std::fprintf(stderr, "quarn: unknown option '%s' (quarn --help lists the switches)\n", shown.c_str());
+    return Exit_Usage;
+  }
   if (Has_Switch("/KDL?")) {
     print("Not compiled with KDL.\n");
     return 0;
   }
   for (const auto& p : Command_Line.params) {
     if (p == "--help") {
-      print(Version_Text(true));
+      print(Version_Text(true) + Switch_List());
       return 0;
     }
     if (p == "--version") {
-      print(Version_Text(false));
+      print(Version_Line());
       return 0;
     }
   }

@@ -30,7 +30,18 @@ std::string Plain_Parameter();
 // usage lines that "/?" prints.
 std::string Version_Text(bool with_usage);
 
+// The full list of switches that "--help" prints after the usage text.
+std::string Switch_List();
+// The one line that "--version" prints: name and version.
+std::string Version_Line();
+
+// The exit code of a command line that cannot be run (an unknown long
+// option).
+inline constexpr int Exit_Usage = 2;
+
 // What the command line asks for before anything else happens: "/KDL?", "/?",
-// "--help", "--version".  Prints the text to standard output and returns the
-// exit code, or nullopt when the program is to start.
+// "--help", "--version", or an unknown long option ("--" and a word that is
+// not one of these).  Prints the text to standard output (the mistake to
+// standard error) and returns the exit code, or nullopt when the program is
+// to start.
 std::optional<int> Early_Exit_Request();

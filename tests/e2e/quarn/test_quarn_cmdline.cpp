@@ -1,0 +1,105 @@
+// The quarn binary's command line as a script meets it: no terminal, the
+// text on standard output or standard error, the exit code, and nothing
+// read or written in the directory it runs in.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "tests/e2e/program_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class QuarnCommandLineRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("quarn_cmdline_" + std::to_string(getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    // A report that a start would read.
+    fs::copy_file(fs::path(QUARN_SOURCE) / "examples/demo/REPORT.TXT", dir_ / "REPORT.TXT");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  e2e::Program_Result Run(const std::vector<std::string>& args) {
+    return e2e::Run_Captured(QUARN_PATH, args, dir_, {{"TERM", "xterm"}, {"PATH", "/nonexistent"}});
+  }
+  fs::path dir_;
+};
+
+struct Mistake {
+  std::string name;
+  std::vector<std::string> args;
+  std::string named;  // the argument the message names
+};
+void PrintTo(const Mistake& m, std::ostream* os) { *os << m.name; }
+
+class UnknownLongOption : public QuarnCommandLineRun, public ::testing::WithParamInterface<Mistake> {};
+
+// An unknown long option is not a report name: one line on standard error
+// naming it and --help, exit code 2, no file touched.
+TEST_P(UnknownLongOption, IsAnErrorBeforeAnythingElse) {
+  const auto before = e2e::Names_In(dir_);
+  const auto r = Run(GetParam().args);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  ASSERT_FALSE(r.err.empty());
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+  EXPECT_NE(r.err.find("'" + GetParam().named + "'"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("--help"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
+  EXPECT_EQ(e2e::Names_In(dir_), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    QuarnCommandLine, UnknownLongOption,
+    ::testing::Values(Mistake{"Alone", {"--foo"}, "--foo"},
+                      Mistake{"AfterAReportName", {"REPORT.TXT", "--no-explode"}, "--no-explode"},
+                      Mistake{"HelpInCapitals", {"--HELP"}, "--HELP"},
+                      Mistake{"HelpWithAValue", {"--help=all"}, "--help=all"},
+                      Mistake{"TwoDashesOnly", {"--"}, "--"},
+                      Mistake{"BeforeTheUsageSwitch", {"--foo", "/?"}, "--foo"},
+                      Mistake{"AfterASwitch", {"/debug", "--versions"}, "--versions"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(QuarnCommandLineRun, HelpIsTheUsageTextFollowedByEverySwitch) {
+  const auto before = e2e::Names_In(dir_);
+  const auto r = Run({"--help"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  // The usage text of "/?" comes first, unchanged.
+  const auto usage = Run({"/?"});
+  EXPECT_EQ(usage.status, 0);
+  ASSERT_EQ(r.out.rfind(usage.out, 0), 0u) << r.out;
+  const std::string list = r.out.substr(usage.out.size());
+  for (const char* sw : {"/?", "--help", "--version", "/R:", "<file>", "/C:", "/I:", "/MarkAll", "/NoExplode",
+                         "/Mono", "/Color", "/BigEdit", "/NoBoundary", "/map", "/debug", "/Reset", "/editcolor",
+                         "/KDL?"})
+    EXPECT_NE(list.find("\n " + std::string(sw)), std::string::npos) << sw << "\n" << list;
+  EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
+  EXPECT_EQ(e2e::Names_In(dir_), before);
+}
+
+TEST_F(QuarnCommandLineRun, VersionIsOneLine) {
+  const auto before = e2e::Names_In(dir_);
+  const auto r = Run({"--version"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "quarn 2.02s\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(e2e::Names_In(dir_), before);
+}
+
+// Without a terminal a start ends at once with its own message and code.
+TEST_F(QuarnCommandLineRun, AStartWithoutATerminalFailsWithCodeOne) {
+  const auto before = e2e::Names_In(dir_);
+  const auto r = Run({"/noexplode"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("kein Terminal"), std::string::npos) << r.err;
+  EXPECT_EQ(e2e::Names_In(dir_), before);
+}
+
+}  // namespace
