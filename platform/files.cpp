@@ -265,6 +265,23 @@ std::string Program_Dir() {
   return name;
 }
 
+// The data directory relative to the program's, as the install lays them
+// out; the build sets it from its install directories.
+#ifndef QUARN_DATA_FROM_BIN
+#define QUARN_DATA_FROM_BIN "../share/quarn"
+#endif
+
+std::vector<std::string> Installed_Data_Dirs() {
+  std::vector<std::string> dirs;
+  const std::string exe_dir = Program_Dir();
+  if (exe_dir.empty()) return dirs;
+  dirs.push_back(exe_dir);
+  std::string data = (std::filesystem::path(exe_dir) / QUARN_DATA_FROM_BIN).lexically_normal().string();
+  while (data.size() > 1 && data.back() == '/') data.pop_back();
+  if (data != exe_dir && Kind_Of(data) == File_Kind::Directory) dirs.push_back(data);
+  return dirs;
+}
+
 std::string Temp_Dir() {
   std::string dir;
   if (Cp437_Name(Get_Env("TMPDIR"), dir) && Kind_Of(dir) == File_Kind::Directory) return dir;

@@ -66,6 +66,12 @@ std::string Absolute_Name(const std::string& name);
 // The directory of the running program; empty when unknown or when its name
 // has no CP437 form.
 std::string Program_Dir();
+// Where the program's data files (the editor's help, a palette) are
+// installed: the program's directory, then the data directory that the
+// install puts beside bin/ (../share/quarn from the program's directory).
+// Only directories that exist, each once; empty when the program's
+// directory is unknown.
+std::vector<std::string> Installed_Data_Dirs();
 // The directory for temporary files: TMPDIR when it is a directory with a
 // CP437 name, else /tmp.
 std::string Temp_Dir();

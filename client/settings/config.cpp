@@ -239,6 +239,9 @@ std::string Find_Checker() {
     std::string found = platform::Search_Path(name);
     if (!found.empty()) return found;
   }
+  // The orakel installed (or built) together with this program.
+  const std::string exe_dir = platform::Program_Dir();
+  if (!exe_dir.empty() && platform::Is_Executable(exe_dir + "/orakel")) return exe_dir + "/orakel";
   return {};
 }
 

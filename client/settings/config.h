@@ -67,5 +67,6 @@ void read_config();
 int write_config();
 
 // The full name of the order checker found in the current directory or
-// along PATH ("orakel", then "orakel.exe"); empty when there is none.
+// along PATH ("orakel", then "orakel.exe"), else the orakel beside the
+// program itself; empty when there is none.
 std::string Find_Checker();

@@ -643,11 +643,13 @@ void Show_Help() {
   if (platform::Kind_Of(name) == platform::File_Kind::None) {
     std::string found;
     if (fs::path(name).filename() == fs::path(name)) {
+      // After PATH, where the program installs it: beside the program or in
+      // its data directory.
       found = platform::Search_Path(name);
-      const std::string exe_dir = platform::Program_Dir();
-      if (found.empty() && !exe_dir.empty()) {
-        std::string beside = exe_dir + "/" + name;
-        if (platform::Kind_Of(beside) != platform::File_Kind::None) found = beside;
+      for (const std::string& dir : platform::Installed_Data_Dirs()) {
+        if (!found.empty()) break;
+        std::string there = dir + "/" + name;
+        if (platform::Kind_Of(there) != platform::File_Kind::None) found = there;
       }
     }
     if (found.empty()) {

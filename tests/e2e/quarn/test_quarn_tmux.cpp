@@ -20,10 +20,22 @@ class QuarnInTmux : public ::testing::Test {
     session_ = std::make_unique<e2e::Tmux_Session>("quarn");
     fs::copy_file(fs::path(QUARN_SOURCE) / "examples/demo/REPORT.TXT", session_->Dir() / "REPORT.TXT");
   }
-  // Starts quarn with no checker along PATH and writes its exit status into
-  // the file "exit.code" when it ends.
+  // The quarn binary under a name in a directory of its own: quarn also
+  // offers the orakel beside it, and this one has none.
+  std::string Lone_Quarn() {
+    const fs::path lone = session_->Dir() / "alone" / "quarn";
+    if (!fs::exists(lone)) {
+      fs::create_directory(lone.parent_path());
+      std::error_code ec;
+      fs::create_hard_link(QUARN_PATH, lone, ec);
+      if (ec) fs::copy_file(QUARN_PATH, lone);
+    }
+    return lone.string();
+  }
+  // Starts quarn with no checker along PATH or beside it and writes its exit
+  // status into the file "exit.code" when it ends.
   void Start(const std::string& args = "/noexplode") {
-    session_->Start("PATH=/nonexistent " + std::string(QUARN_PATH) + " " + args + "; echo $? > exit.code; sleep 60");
+    session_->Start("PATH=/nonexistent " + Lone_Quarn() + " " + args + "; echo $? > exit.code; sleep 60");
   }
   std::string Exit_Code() {
     fs::path f = session_->Dir() / "exit.code";
@@ -142,7 +154,7 @@ TEST_F(QuarnInTmux, TheRightClickThatClosesAListLeavesTheMapAsItWas) {
 TEST_F(QuarnInTmux, AListErrorScreenStaysReadableAfterTheProgramEnds) {
   // Room for the world lists, not for the lists of the report's regions:
   // none of them may swap, so reading the report ends in a list error.
-  session_->Start("PATH=/nonexistent QUARN_HEAP=40000 " + std::string(QUARN_PATH) +
+  session_->Start("PATH=/nonexistent QUARN_HEAP=40000 " + Lone_Quarn() +
                   " /noexplode; echo $? > exit.code; sleep 60");
   ASSERT_TRUE(Wait("Checker wurde nicht gefunden.")) << Screen();
   Keys({"Space"});
@@ -225,6 +237,16 @@ TEST_F(QuarnInTmux, EditOrdersOfAUnitAndLeaveThroughTheChecker) {
   EXPECT_FALSE(fs::exists(session_->Dir() / "QUARN.TMP"));
   EXPECT_FALSE(fs::exists(session_->Dir() / "QUARN_SX.TMP"));
   EXPECT_FALSE(fs::exists(session_->Dir() / "QUARN2.TMP"));
+}
+
+// A build tree or an unpacked install has orakel beside quarn: the first
+// start offers it even when PATH has none.
+TEST_F(QuarnInTmux, FirstStartOffersTheOrakelBesideTheProgram) {
+  session_->Start("PATH=/nonexistent " + std::string(QUARN_PATH) + " /noexplode; echo $? > exit.code; sleep 60");
+  ASSERT_TRUE(Wait("Folgende Version wurde gefunden:")) << Screen();
+  EXPECT_TRUE(Wait(ORAKEL_PATH)) << Screen();
+  Keys({"n"});
+  ASSERT_TRUE(Wait("Haftungsausschluss")) << Screen();
 }
 
 TEST(QuarnCommandLine, UsageTextWithoutATerminal) {
