@@ -806,7 +806,10 @@ std::string Find_Report_File(const TReport_Request& request) {
   std::string found = Search_Report(Settings.report_name);
   if (!found.empty()) return found;
   INFO("Reportdatei nicht gefunden!;Hilfe: QUARN /?", Info_Back);
-  throw platform::Program_Exit{0};
+  // Nothing was read, so the run failed: the message stays readable once the
+  // terminal is handed back.
+  Reader.error_text = "Reportdatei nicht gefunden!\nHilfe: QUARN /?";
+  throw platform::Program_Exit{Exit_No_Report};
 }
 
 void Read_Report_File() {

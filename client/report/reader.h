@@ -60,8 +60,8 @@ struct TReader {
   // Register_Party, without walking).
   std::unordered_map<int32_t, int32_t> party_rec;
 
-  // The text of the last reading-error report (for the shell to repeat
-  // after the screen is restored).
+  // The text of the last reading-error report, or of the report not found
+  // (for the shell to repeat after the screen is restored).
   std::string error_text;
 };
 extern TReader Reader;
@@ -73,9 +73,12 @@ struct TReport_Request {
   std::string plain;
 };
 
+// The exit code of a start that finds no report.
+inline constexpr int Exit_No_Report = 4;
+
 // Finds, opens and reads the report.  Fatal states end the program through
 // the internal error (exit code 5); a missing report after its box with exit
-// code 0; a value out of its range or another run-time fault after the
+// code Exit_No_Report; a value out of its range or another run-time fault after the
 // reading-error report with the run-time error number.
 void Read_Report(const TReport_Request& request);
 

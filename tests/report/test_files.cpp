@@ -58,19 +58,17 @@ TEST_F(Files_Test, AMissingPlainParameterFallsBackToTheConfiguredName) {
   EXPECT_EQ(Find_Report_File(req), "REPORT.TXT");
 }
 
-TEST_F(Files_Test, NoReportAtAllEndsTheProgramWithCodeZero) {
+// Without a report the run has failed: a code other than 0, and the message
+// kept for standard error.
+TEST_F(Files_Test, NoReportAtAllEndsTheProgramWithItsOwnCode) {
   TReport_Request req;
   std::string screen = Box_Of_Find(req);
   EXPECT_NE(screen.find("Reportdatei nicht gefunden!"), std::string::npos) << screen;
   EXPECT_NE(screen.find("Hilfe: QUARN /?"), std::string::npos);
   Fresh();
   Answer();
-  try {
-    Find_Report_File(req);
-    FAIL();
-  } catch (const platform::Program_Exit& e) {
-    EXPECT_EQ(e.code, 0);
-  }
+  EXPECT_EQ(Exit_Code_Of([&] { Find_Report_File(req); }), Exit_No_Report);
+  EXPECT_EQ(Reader.error_text, "Reportdatei nicht gefunden!\nHilfe: QUARN /?");
 }
 
 TEST_F(Files_Test, TheReportIsSearchedAlongPathAndInAnyLetterCase) {

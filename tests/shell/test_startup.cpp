@@ -70,12 +70,13 @@ class StartupTest : public ::testing::Test {
     screen_->Push_Idle();
     screen_->Push_Key(ch);
   }
-  // Runs the client; the exit code of a normal end or of Program_Exit.
-  int Run(const std::vector<std::string>& params) {
+  // Runs the client; the exit code of a normal end or of Program_Exit.  An
+  // end with another code than `expected` fails the test.
+  int Run(const std::vector<std::string>& params, int expected = 0) {
     try {
       return Quarn_Main(params);
     } catch (const platform::Program_Exit& e) {
-      if (e.code != 0) ADD_FAILURE() << "ended with " << e.code << ":\n" << screen_->Text(1, 1, 80, 50);
+      if (e.code != expected) ADD_FAILURE() << "ended with " << e.code << ":\n" << screen_->Text(1, 1, 80, 50);
       return e.code;
     } catch (const platform::Input_Exhausted&) {
       ADD_FAILURE() << "waits for more input:\n" << screen_->Text(1, 1, 80, 50);
@@ -133,8 +134,8 @@ TEST_F(StartupTest, MissingReportEndsAfterItsBoxWithNothingSaved) {
   Type(' ');
   Type(' ');
   Type(' ');
-  int code = Run({"/noexplode", "/debug"});
-  EXPECT_EQ(code, 0);
+  int code = Run({"/noexplode", "/debug"}, Exit_No_Report);
+  EXPECT_EQ(code, Exit_No_Report);
   EXPECT_FALSE(fs::exists(dir_ / "QUARN.CFG"));
   EXPECT_FALSE(fs::exists(dir_ / "QUARN1.DAT"));
   EXPECT_FALSE(fs::exists(dir_ / "BEFEHLE.TXT"));

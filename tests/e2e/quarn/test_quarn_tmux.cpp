@@ -249,6 +249,23 @@ TEST_F(QuarnInTmux, FirstStartOffersTheOrakelBesideTheProgram) {
   ASSERT_TRUE(Wait("Haftungsausschluss")) << Screen();
 }
 
+// Without a report the run fails: after the box the message is repeated on
+// the shell's screen, the exit code says so and nothing is saved.
+TEST_F(QuarnInTmux, AMissingReportEndsWithItsCodeAndTheMessageOnStandardError) {
+  fs::remove(session_->Dir() / "REPORT.TXT");
+  Start();
+  ASSERT_TRUE(Wait("Checker wurde nicht gefunden.")) << Screen();
+  Keys({"Space"});
+  ASSERT_TRUE(Wait("Reportdatei nicht gefunden!")) << Screen();
+  Keys({"Space"});
+  EXPECT_EQ(Exit_Code(), "4\n");
+  EXPECT_TRUE(Wait("Hilfe: QUARN /?")) << Screen();
+  const std::string screen = Screen();
+  EXPECT_NE(screen.find("Reportdatei nicht gefunden!\nHilfe: QUARN /?\n"), std::string::npos) << screen;
+  EXPECT_FALSE(fs::exists(session_->Dir() / "QUARN.CFG"));
+  EXPECT_FALSE(fs::exists(session_->Dir() / "QUARN1.DAT"));
+}
+
 TEST(QuarnCommandLine, UsageTextWithoutATerminal) {
   fs::path out = fs::temp_directory_path() / ("quarn_usage_" + std::to_string(getpid()));
   int status = platform::Run_Program(QUARN_PATH, {"/?"}, out.string());

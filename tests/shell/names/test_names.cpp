@@ -111,12 +111,13 @@ class Names : public ::testing::Test {
     Type(platform::C_ESC);
     Type('J');
   }
-  // Runs the client; the exit code of a normal end or of Program_Exit.
-  int Run(const std::vector<std::string>& params) {
+  // Runs the client; the exit code of a normal end or of Program_Exit.  An
+  // end with another code than `expected` fails the test.
+  int Run(const std::vector<std::string>& params, int expected = 0) {
     try {
       return Quarn_Main(params);
     } catch (const platform::Program_Exit& e) {
-      if (e.code != 0) ADD_FAILURE() << "ended with " << e.code << ":\n" << Shown();
+      if (e.code != expected) ADD_FAILURE() << "ended with " << e.code << ":\n" << Shown();
       return e.code;
     } catch (const platform::Input_Exhausted&) {
       ADD_FAILURE() << "waits for more input:\n" << Shown();
@@ -230,7 +231,7 @@ TEST_F(Names, ConfigurationMapAndCheckerInADirectoryWithAnUmlaut) {
   // configuration and the map read.
   fs::rename(dir_ / "REPORT.TXT", root_ / "REPORT.TXT");
   Type(' ');
-  ASSERT_EQ(Run({"/noexplode"}), 0);
+  ASSERT_EQ(Run({"/noexplode"}, Exit_No_Report), Exit_No_Report);
   EXPECT_EQ(Settings.checker_path, checker);
   EXPECT_EQ(World.LRegion->Count(), regions);
 
