@@ -12,6 +12,10 @@
 #include <new>
 #include <stdexcept>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 #include "platform/backend.h"
 #include "platform/cells.h"
 #include "platform/cp437.h"
@@ -22,15 +26,6 @@
 THeapMana HeapMana;
 
 // ------------------------------------------------------------------ nodes
-
-struct THM_Node {
-  THM_Node* prev;
-  THM_Node* next;
-  uint32_t slot;  // place in the window index
-  uint16_t len;   // record bytes that follow the header
-  unsigned char* Data() { return reinterpret_cast<unsigned char*>(this + 1); }
-  const unsigned char* Data() const { return reinterpret_cast<const unsigned char*>(this + 1); }
-};
 
 // Record bytes follow the header, then the upper-cased key (kept so that the
 // descents do not call the key function at every node).
@@ -134,6 +129,13 @@ ssize_t Read_Some(int fd, unsigned char* p, size_t n, off_t pos) {
 
 constexpr size_t IO_Chunk = 64 * 1024;
 
+// The list id at the front of an entry of HeapMana_Control_List.
+uint32_t Control_Id(const unsigned char* rec) {
+  uint32_t id;
+  std::memcpy(&id, rec, sizeof id);
+  return id;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ texts
@@ -215,7 +217,8 @@ void HeapMana_Start() {
 }
 
 void HeapMana_Stop() {
-  for (auto& entry : HeapMana.by_id) entry.second->control_node_ = nullptr;
+  for (THMListe* l : HeapMana.by_id)
+    if (l) l->control_node_ = nullptr;
   delete HeapMana.control;
   HeapMana = THeapMana{};
 }
@@ -232,12 +235,9 @@ bool Swap_Request() {
   THMListe* best = nullptr;
   uint16_t best_age = 1;
   int64_t best_held = 512;
-  for (THM_Node* n = control->head_; n; n = n->next) {
-    uint32_t id;
-    std::memcpy(&id, n->Data(), sizeof id);
-    auto it = HeapMana.by_id.find(id);
-    if (it == HeapMana.by_id.end()) continue;
-    THMListe* list = it->second;
+  for (const unsigned char* rec : control->win_) {
+    THMListe* list = HM_List_Of_Id(Control_Id(rec));
+    if (!list) continue;
     int64_t held = list->Held_Window_Bytes();
     uint16_t age = list->Age();
     if (age >= best_age && list->Speichermode() != 0 && !list->Swapped_Out()) {
@@ -282,82 +282,84 @@ void HM_Fatal(THMBasis& list, uint16_t code, const std::string& routine) {
   throw platform::Program_Exit{253};
 }
 
-// ------------------------------------------------------- window index
+// ---------------------------------------------------------------- arena
 
-void THM_Window_Index::Clear() {
-  slots_.clear();
-  tree_.clear();
-  live_ = 0;
-}
+namespace {
+// Under the address sanitizer the free parts of the chunks are poisoned, so
+// that a record used after it was freed is found as with the allocator.
+#if defined(__SANITIZE_ADDRESS__)
+void Poison(void* p, size_t n) { ASAN_POISON_MEMORY_REGION(p, n); }
+void Unpoison(void* p, size_t n) { ASAN_UNPOISON_MEMORY_REGION(p, n); }
+#else
+void Poison(void*, size_t) {}
+void Unpoison(void*, size_t) {}
+#endif
+}  // namespace
 
-int32_t THM_Window_Index::Prefix(size_t slots) const {
-  int32_t s = 0;
-  for (size_t j = slots; j > 0; j -= j & (~j + 1)) s += tree_[j];
-  return s;
-}
-
-void THM_Window_Index::Add(size_t slot, int32_t delta) {
-  for (size_t j = slot + 1; j < tree_.size(); j += j & (~j + 1)) tree_[j] += delta;
-}
-
-void THM_Window_Index::Push_Back(THM_Node* node) {
-  if (tree_.empty()) tree_.push_back(0);
-  size_t i = slots_.size() + 1;  // 1-based place of the new slot
-  node->slot = static_cast<uint32_t>(i - 1);
-  slots_.push_back(node);
-  size_t low = i & (~i + 1);
-  tree_.push_back(1 + Prefix(i - 1) - Prefix(i - low));
-  ++live_;
-}
-
-void THM_Window_Index::Erase(THM_Node* node) {
-  Add(node->slot, -1);
-  slots_[node->slot] = nullptr;
-  --live_;
-  if (live_ == 0)
-    Clear();
-  else if (slots_.size() >= 64 && static_cast<size_t>(live_) * 2 < slots_.size())
-    Compact();
-}
-
-void THM_Window_Index::Replace(THM_Node* old_node, THM_Node* new_node) {
-  new_node->slot = old_node->slot;
-  slots_[old_node->slot] = new_node;
-}
-
-void THM_Window_Index::Compact() {
-  size_t k = 0;
-  for (THM_Node* n : slots_)
-    if (n) {
-      n->slot = static_cast<uint32_t>(k);
-      slots_[k++] = n;
+unsigned char* THM_Arena::Take(size_t len) {
+  if (len > Max_Pooled) {
+    auto* p = static_cast<unsigned char*>(::operator new(len, std::nothrow));
+    if (p) {
+      large_.push_back(p);
+      reserved_ += len;
     }
-  slots_.resize(k);
-  tree_.assign(k + 1, 0);
-  for (size_t i = 1; i <= k; ++i) {
-    tree_[i] += 1;
-    size_t j = i + (i & (~i + 1));
-    if (j <= k) tree_[j] += tree_[i];
+    return p;
   }
+  const size_t cls = (std::max<size_t>(len, 1) + Grain - 1) / Grain;
+  const size_t bytes = cls * Grain;
+  if (unsigned char* p = free_[cls]) {
+    Unpoison(p, bytes);
+    std::memcpy(&free_[cls], p, sizeof p);
+    return p;
+  }
+  if (left_ < bytes) {
+    auto* chunk = static_cast<unsigned char*>(::operator new(Chunk_Size, std::nothrow));
+    if (!chunk) return nullptr;
+    Poison(chunk, Chunk_Size);
+    chunks_.push_back(chunk);
+    reserved_ += Chunk_Size;
+    next_ = chunk;
+    left_ = Chunk_Size;
+  }
+  unsigned char* p = next_;
+  next_ += bytes;
+  left_ -= bytes;
+  Unpoison(p, bytes);
+  return p;
 }
 
-THM_Node* THM_Window_Index::At(int32_t pos) const {
-  if (pos < 0 || pos >= live_) return nullptr;
-  size_t n = slots_.size();
-  size_t step = 1;
-  while (step * 2 <= n) step *= 2;
-  size_t idx = 0;
-  int32_t rem = pos + 1;
-  for (; step; step >>= 1) {
-    if (idx + step <= n && tree_[idx + step] < rem) {
-      idx += step;
-      rem -= tree_[idx];
+void THM_Arena::Give_Back(unsigned char* p, size_t len) {
+  if (len > Max_Pooled) {
+    auto it = std::find(large_.rbegin(), large_.rend(), p);
+    if (it != large_.rend()) {
+      *it = large_.back();
+      large_.pop_back();
+      reserved_ -= len;
     }
+    ::operator delete(p);
+    return;
   }
-  return slots_[idx];
+  const size_t cls = (std::max<size_t>(len, 1) + Grain - 1) / Grain;
+  std::memcpy(p, &free_[cls], sizeof p);
+  free_[cls] = p;
+  Poison(p, cls * Grain);
 }
 
-int32_t THM_Window_Index::Pos_Of(const THM_Node* node) const { return Prefix(node->slot + 1) - 1; }
+void THM_Arena::Release_All() {
+  for (unsigned char* c : chunks_) {
+    Unpoison(c, Chunk_Size);
+    ::operator delete(c);
+  }
+  for (unsigned char* p : large_) ::operator delete(p);
+  chunks_.clear();
+  chunks_.shrink_to_fit();
+  large_.clear();
+  large_.shrink_to_fit();
+  next_ = nullptr;
+  left_ = 0;
+  std::fill(std::begin(free_), std::end(free_), nullptr);
+  reserved_ = 0;
+}
 
 // -------------------------------------------------------------- THMBasis
 
@@ -385,13 +387,26 @@ std::string THMBasis::Key_Of(const void* record) const { return key_ ? key_(reco
 
 // -------------------------------------------------------------- THMListe
 
+namespace {
+// The records of HeapMana_Control_List: one entry per list, made and freed
+// with the lists.
+THM_Arena& Control_Arena() {
+  static THM_Arena arena;
+  return arena;
+}
+}  // namespace
+
+THMListe* HM_List_Of_Id(uint32_t id) { return id < HeapMana.by_id.size() ? HeapMana.by_id[id] : nullptr; }
+
 THMListe::THMListe(Control_Tag, void* buffer, uint16_t record_size)
     : THMBasis(THM_Kind::UR, buffer, record_size, nullptr) {
   control_ = true;
   swap_mode_ = 0;
+  arena_ = &Control_Arena();
+  ++arena_->users_;
 }
 
-THMListe::THMListe(THM_Kind kind, void* buffer, uint16_t record_size, THM_Key_Func key)
+THMListe::THMListe(THM_Kind kind, void* buffer, uint16_t record_size, THM_Key_Func key, THM_Arena* arena)
     : THMBasis(kind, buffer, record_size, key) {
   if (kind != THM_Kind::US && kind != THM_Kind::UR)
     throw std::invalid_argument("THMListe is of kind US or UR");
@@ -409,13 +424,14 @@ THMListe::THMListe(THM_Kind kind, void* buffer, uint16_t record_size, THM_Key_Fu
   ++HeapMana.lists_alive;
   id_ = HeapMana.next_id++;
   try {
+    if (HeapMana.by_id.size() <= id_) HeapMana.by_id.resize(id_ + 1, nullptr);
     HeapMana.by_id[id_] = this;
     THM_Control_Record& rec = HeapMana.control_buffer;
     rec = THM_Control_Record{};
     rec.List = id_;
     rec.Name = name;
     HeapMana.control->Appende();
-    control_node_ = HeapMana.control->cur_;
+    control_node_ = HeapMana.control->win_[static_cast<size_t>(HeapMana.control->cur_)];
     int64_t need = static_cast<int64_t>(reserve_) + 10 * (static_cast<int64_t>(record_size_) + 8);
     while (Mem_Avail() < need) {
       if (!Swap_Request()) {
@@ -429,76 +445,169 @@ THMListe::THMListe(THM_Kind kind, void* buffer, uint16_t record_size, THM_Key_Fu
     Deregister();
     throw;
   }
+  arena_ = arena;
+  if (arena_) ++arena_->users_;
 }
 
 THMListe::~THMListe() {
   Clear();
   if (!control_) Deregister();
+  Leave_Arena();
 }
+
+// The last list to leave an arena takes its chunks with it (every record in
+// them has been freed by then).
+void THMListe::Leave_Arena() {
+  if (arena_ && --arena_->users_ == 0) arena_->Release_All();
+  arena_ = nullptr;
+}
+
+void THMListe::Retire() {
+  if (retired_) return;
+  Clear();
+  if (!control_) Deregister();
+  Leave_Arena();
+  std::vector<unsigned char*>().swap(win_);
+  retired_ = true;
+}
+
+namespace {
+// The place of an entry in the control list: entries are in creation order,
+// so their ids grow.
+int32_t Control_Pos(const THMListe& control, uint32_t id, const std::vector<unsigned char*>& win) {
+  auto it = std::lower_bound(win.begin(), win.end(), id,
+                             [](const unsigned char* rec, uint32_t v) { return Control_Id(rec) < v; });
+  if (it == win.end() || Control_Id(*it) != id) return -1;
+  (void)control;
+  return static_cast<int32_t>(it - win.begin());
+}
+}  // namespace
 
 void THMListe::Deregister() {
   if (control_node_ && HeapMana.control) {
     THMListe* c = HeapMana.control;
-    c->Go_Node(c->index_.Pos_Of(control_node_) + 1);
-    c->Delete();
+    int32_t pos = Control_Pos(*c, id_, c->win_);
+    if (pos >= 0) {
+      c->Go_Node(pos + 1);
+      c->Delete();
+    }
     control_node_ = nullptr;
   }
   if (id_) {
-    HeapMana.by_id.erase(id_);
+    if (id_ < HeapMana.by_id.size()) HeapMana.by_id[id_] = nullptr;
     id_ = 0;
     --HeapMana.lists_alive;
   }
 }
 
+void HM_Dispose_Lists(const std::vector<THMListe*>& lists) {
+  // An arena all of whose lists go here is emptied in one piece.
+  std::vector<std::pair<THM_Arena*, int32_t>> arenas;
+  for (THMListe* l : lists) {
+    if (!l || !l->arena_) continue;
+    auto it = std::find_if(arenas.begin(), arenas.end(), [&](const auto& a) { return a.first == l->arena_; });
+    if (it == arenas.end())
+      arenas.emplace_back(l->arena_, 1);
+    else
+      ++it->second;
+  }
+  auto whole = [&](const THM_Arena* a) {
+    for (const auto& e : arenas)
+      if (e.first == a) return e.second == a->users_;
+    return false;
+  };
+  std::vector<bool> going;
+  for (THMListe* l : lists) {
+    if (!l || l->control_) continue;
+    if (l->arena_ && whole(l->arena_)) {
+      // Done without freeing the records: they go with the arena.
+      if (l->has_file_) {
+        ::unlink(l->file_path_.c_str());
+        l->has_file_ = false;
+      }
+      HeapMana.held -= l->held_;
+      l->held_ = 0;
+      std::vector<unsigned char*>().swap(l->win_);
+      l->count_ = 0;
+      l->win_last_ = l->win_first_ - 1;
+    }
+    if (l->control_node_) {
+      if (going.size() <= l->id_) going.resize(l->id_ + 1, false);
+      going[l->id_] = true;
+      l->control_node_ = nullptr;
+    }
+  }
+  // The control list loses the entries of all these lists in one pass.
+  if (THMListe* c = HeapMana.control; c && !going.empty()) {
+    ++c->changes_;
+    size_t k = 0;
+    for (unsigned char* rec : c->win_) {
+      uint32_t id = Control_Id(rec);
+      if (id < going.size() && going[id])
+        c->Free_Node(rec);
+      else
+        c->win_[k++] = rec;
+    }
+    c->win_.resize(k);
+    c->count_ = static_cast<int32_t>(k);
+    c->win_last_ = c->count_;
+    c->current_ = c->count_ > 0 ? 1 : 0;
+    c->cur_ = c->count_ > 0 ? 0 : -1;
+  }
+  for (THMListe* l : lists) delete l;
+}
+
 std::string THMListe::List_Name() const {
   if (!control_node_) return std::string();
   THM_Control_Record rec;
-  std::memcpy(&rec, control_node_->Data(), sizeof rec);
+  std::memcpy(&rec, control_node_, sizeof rec);
   return rec.Name.Str();
 }
 
 std::string THMListe::Swap_File_Name() const {
   if (!control_node_) return std::string();
   THM_Control_Record rec;
-  std::memcpy(&rec, control_node_->Data(), sizeof rec);
+  std::memcpy(&rec, control_node_, sizeof rec);
   return rec.Swap_File.Str();
 }
 
 void THMListe::Set_Control_Swap_Name(std::string_view name) {
   if (!control_node_) return;
   THM_Control_Record rec;
-  std::memcpy(&rec, control_node_->Data(), sizeof rec);
+  std::memcpy(&rec, control_node_, sizeof rec);
   rec.Swap_File = name;
-  std::memcpy(control_node_->Data(), &rec, sizeof rec);
+  std::memcpy(control_node_, &rec, sizeof rec);
 }
 
 int64_t THMListe::Held_Window_Bytes() const {
   return static_cast<int64_t>(win_last_ - win_first_ + 1) * record_size_;
 }
 
-THM_Node* THMListe::New_Node(const void* record, uint16_t len) {
-  void* mem = ::operator new(sizeof(THM_Node) + len, std::nothrow);
-  if (!mem) return nullptr;
-  auto* node = static_cast<THM_Node*>(mem);
-  node->prev = node->next = nullptr;
-  node->slot = 0;
-  node->len = len;
-  std::memcpy(node->Data(), record, len);
+unsigned char* THMListe::New_Node(const void* record, uint16_t len) {
+  auto* node = arena_ ? arena_->Take(len) : static_cast<unsigned char*>(::operator new(len, std::nothrow));
+  if (!node) return nullptr;
+  std::memcpy(node, record, len);
   HeapMana.held += len + HM_Links_Unsorted;
+  held_ += len + HM_Links_Unsorted;
   return node;
 }
 
-void THMListe::Free_Node(THM_Node* node) {
-  HeapMana.held -= node->len + HM_Links_Unsorted;
-  ::operator delete(node);
+void THMListe::Free_Node(unsigned char* node) {
+  uint16_t len = Record_Length(node);
+  HeapMana.held -= len + HM_Links_Unsorted;
+  held_ -= len + HM_Links_Unsorted;
+  if (arena_)
+    arena_->Give_Back(node, len);
+  else
+    ::operator delete(node);
 }
 
-// A node not yet linked: freed when the operation ends early (an error, or
-// the end of the program thrown from a swap request on the way).
+// A record not yet in the list: freed when the operation ends early (an
+// error, or the end of the program thrown from a swap request on the way).
 struct THMListe::Node_Holder {
   THMListe& list;
-  THM_Node* node;
-  Node_Holder(THMListe& l, THM_Node* n) : list(l), node(n) {}
+  unsigned char* node;
+  Node_Holder(THMListe& l, unsigned char* n) : list(l), node(n) {}
   Node_Holder(const Node_Holder&) = delete;
   Node_Holder& operator=(const Node_Holder&) = delete;
   ~Node_Holder() { Free(); }
@@ -506,55 +615,31 @@ struct THMListe::Node_Holder {
     if (node) list.Free_Node(node);
     node = nullptr;
   }
-  THM_Node* Release() {
-    THM_Node* n = node;
+  unsigned char* Release() {
+    unsigned char* n = node;
     node = nullptr;
     return n;
   }
 };
 
 void THMListe::Free_Window() {
-  THM_Node* n = head_;
-  while (n) {
-    THM_Node* next = n->next;
-    Free_Node(n);
-    n = next;
-  }
-  head_ = tail_ = cur_ = nullptr;
-  index_.Clear();
-}
-
-void THMListe::Link_Last(THM_Node* node) {
-  node->prev = tail_;
-  node->next = nullptr;
-  if (tail_)
-    tail_->next = node;
-  else
-    head_ = node;
-  tail_ = node;
-  index_.Push_Back(node);
-}
-
-void THMListe::Unlink(THM_Node* node) {
-  if (node->prev)
-    node->prev->next = node->next;
-  else
-    head_ = node->next;
-  if (node->next)
-    node->next->prev = node->prev;
-  else
-    tail_ = node->prev;
-  index_.Erase(node);
+  for (unsigned char* n : win_) Free_Node(n);
+  win_.clear();
+  cur_ = -1;
 }
 
 void THMListe::Load_Current() {
-  if (cur_) std::memcpy(buffer_, cur_->Data(), cur_->len);
+  if (cur_ >= 0) {
+    const unsigned char* p = win_[static_cast<size_t>(cur_)];
+    std::memcpy(buffer_, p, Record_Length(p));
+  }
 }
 
 void THMListe::Clear() {
   ++changes_;
   if (control_)  // the entries go: no list is registered any more
-    for (auto& entry : HeapMana.by_id) entry.second->control_node_ = nullptr;
+    for (THMListe* l : HeapMana.by_id)
+      if (l) l->control_node_ = nullptr;
   if (has_file_) {
     ::unlink(file_path_.c_str());
     Set_Control_Swap_Name("");
@@ -562,6 +647,7 @@ void THMListe::Clear() {
     file_path_.clear();
   }
   Free_Window();
+  std::vector<unsigned char*>().swap(win_);
   win_first_ = 1;
   win_last_ = 0;
   count_ = 0;
@@ -570,24 +656,8 @@ void THMListe::Clear() {
   swapped_ = false;
 }
 
-// Within the window: short distances follow the links from the current node,
-// longer ones go through the index.
 void THMListe::Walk_To(int32_t n) {
-  if (cur_ && !swapped_) {
-    int32_t at = current_ > count_ ? count_ : current_;
-    int32_t d = n - at;
-    if (d >= -8 && d <= 8) {
-      THM_Node* p = cur_;
-      for (; d > 0 && p; --d) p = p->next;
-      for (; d < 0 && p; ++d) p = p->prev;
-      if (p) {
-        cur_ = p;
-        current_ = n;
-        return;
-      }
-    }
-  }
-  cur_ = index_.At(n - win_first_);
+  cur_ = n - win_first_;
   current_ = n;
 }
 
@@ -678,12 +748,11 @@ void THMListe::Appende() {
     Go_Node(count_);
     if (error_) return;
   }
-  THM_Node* node = held.Release();
-  Link_Last(node);
+  win_.push_back(held.Release());
   ++count_;
   ++win_last_;
   current_ = count_;
-  cur_ = node;
+  cur_ = static_cast<int32_t>(win_.size()) - 1;
   swapped_ = false;
   modified_ = true;
   age_ = 1;
@@ -719,21 +788,10 @@ void THMListe::Replace() {
     Go_Node(current_);
     if (error_) return;
   }
-  THM_Node* node = held.Release();
-  THM_Node* old = cur_;
-  node->prev = old->prev;
-  node->next = old->next;
-  if (old->prev)
-    old->prev->next = node;
-  else
-    head_ = node;
-  if (old->next)
-    old->next->prev = node;
-  else
-    tail_ = node;
-  index_.Replace(old, node);
+  unsigned char*& slot = win_[static_cast<size_t>(cur_)];
+  unsigned char* old = slot;
+  slot = held.Release();
   Free_Node(old);
-  cur_ = node;
   Load_Current();
   modified_ = true;
   age_ = 1;
@@ -774,14 +832,16 @@ void THMListe::Delete() {
     }
   }
   if (has_file_ && win_last_ < count_) Shift_File_Tail(win_last_ + 1);
-  THM_Node* victim = cur_;
+  const int32_t at = cur_;
+  unsigned char* victim = win_[static_cast<size_t>(at)];
   bool was_last = current_ == count_;
-  THM_Node* follow = was_last ? victim->prev : victim->next;
-  Unlink(victim);
+  win_.erase(win_.begin() + at);
   Free_Node(victim);
   --count_;
   --win_last_;
-  cur_ = follow;
+  // The following record takes the place; after the last one the list is
+  // at its end with the record before it.
+  cur_ = was_last ? at - 1 : at;
   if (was_last) current_ = count_ + 1;
   Load_Current();
   modified_ = true;
@@ -834,7 +894,7 @@ void THMListe::Create_Swap_File() {
   Internal_Error({"Kann Datei " + name + " nicht anlegen!"});
 }
 
-void THMListe::Write_File_Records(int32_t first_pos, const std::vector<THM_Node*>& nodes) {
+void THMListe::Write_File_Records(int32_t first_pos, const std::vector<unsigned char*>& nodes) {
   int fd = ::open(file_path_.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
   bool ok = fd >= 0;
   size_t per = std::max<size_t>(1, IO_Chunk / record_size_);
@@ -843,7 +903,7 @@ void THMListe::Write_File_Records(int32_t first_pos, const std::vector<THM_Node*
     size_t n = std::min(per, nodes.size() - i);
     buf.assign(n * record_size_, 0);
     for (size_t k = 0; k < n; ++k)
-      std::memcpy(buf.data() + k * record_size_, nodes[i + k]->Data(), nodes[i + k]->len);
+      std::memcpy(buf.data() + k * record_size_, nodes[i + k], Record_Length(nodes[i + k]));
     ok = Write_All(fd, buf.data(), buf.size(),
                    static_cast<off_t>(first_pos + static_cast<int64_t>(i)) * record_size_);
     i += n;
@@ -857,10 +917,7 @@ void THMListe::Swap_Out() {
   if (win_last_ == win_first_ - 1) return;
   if (!has_file_) Create_Swap_File();
   if (modified_) {
-    std::vector<THM_Node*> nodes;
-    nodes.reserve(static_cast<size_t>(win_last_ - win_first_ + 1));
-    for (THM_Node* n = head_; n; n = n->next) nodes.push_back(n);
-    Write_File_Records(win_first_ - 1, nodes);
+    Write_File_Records(win_first_ - 1, win_);
     modified_ = false;
   }
   Free_Window();
@@ -916,12 +973,12 @@ void THMListe::_HeapEinlesen(int32_t n) {
           break;
         }
         const unsigned char* rec = buf.data() + k * record_size_;
-        THM_Node* node = New_Node(rec, Record_Length(rec));
+        unsigned char* node = New_Node(rec, Record_Length(rec));
         if (!node) {
           more = false;
           break;
         }
-        Link_Last(node);
+        win_.push_back(node);
         ++win_last_;
       }
     }
@@ -930,19 +987,18 @@ void THMListe::_HeapEinlesen(int32_t n) {
   ++HeapMana.windows_read;
   if (n < win_first_ || n > win_last_) {
     if (win_last_ < win_first_) swapped_ = true;
-    cur_ = nullptr;
+    cur_ = -1;
     Fail(HM_Not_Read, "_HeapEinlesen");
     return;
   }
-  cur_ = index_.At(n - win_first_);
-  current_ = n;
+  Walk_To(n);
 }
 
 void THMListe::Find_Control_Entry() {
   if (!control_node_ || !HeapMana.control)
     Internal_Error({"Eintrag in HeapMana_Control_List nicht vorhanden!"});
   THMListe* c = HeapMana.control;
-  c->Go(c->index_.Pos_Of(control_node_) + 1);
+  c->Go(Control_Pos(*c, id_, c->win_) + 1);
 }
 
 bool THMListe::Locate(std::string_view text) {

@@ -68,32 +68,45 @@ uint8_t Upper_437(uint8_t ch);
 
 // ----------------------------------------------------------- the lists
 
-struct THM_Node;        // a record in memory (links + record bytes)
 struct THM_Sort_Node;   // a record of a sorted list (tree links + bytes)
 class THMListe;
 
-// Position -> node of the records in memory, and node -> position, both in
-// logarithmic time (a Fenwick tree over slots; deleted slots are compacted
-// away now and then).  Keeps random Go and the control-list lookups from
-// walking the chain.
-class THM_Window_Index {
+// Where the records of unsorted lists live.  Records are cut from 64 KiB
+// chunks in steps of 8 bytes; a freed record is kept for the next one of its
+// size; when the last list on an arena is disposed, the chunks go back in one
+// piece, so that lists that end together (the world's) need not free record
+// by record.  What a record costs against the memory budget does not change
+// (its length + 8 bytes).
+class THM_Arena {
  public:
-  void Clear();
-  void Push_Back(THM_Node* node);
-  void Erase(THM_Node* node);
-  void Replace(THM_Node* old_node, THM_Node* new_node);
-  THM_Node* At(int32_t pos) const;            // 0-based among the live nodes
-  int32_t Pos_Of(const THM_Node* node) const;  // 0-based
-  int32_t Size() const { return live_; }
+  THM_Arena() = default;
+  THM_Arena(const THM_Arena&) = delete;
+  THM_Arena& operator=(const THM_Arena&) = delete;
+  ~THM_Arena() { Release_All(); }
+
+  unsigned char* Take(size_t len);
+  void Give_Back(unsigned char* p, size_t len);
+  // Frees every chunk at once; the records in them are gone.
+  void Release_All();
+  // Lists that keep their records here.
+  int32_t Users() const { return users_; }
+  // Bytes taken from the system for records (chunks and large records).
+  size_t Bytes_Reserved() const { return reserved_; }
 
  private:
-  void Add(size_t slot, int32_t delta);
-  int32_t Prefix(size_t slots) const;  // live nodes in slots [0, slots)
-  void Compact();
+  friend class THMListe;
+  friend void HM_Dispose_Lists(const std::vector<THMListe*>& lists);
+  static constexpr size_t Chunk_Size = 64 * 1024;
+  static constexpr size_t Grain = 8;
+  static constexpr size_t Max_Pooled = 512;  // larger records are allocated alone
 
-  std::vector<THM_Node*> slots_;
-  std::vector<int32_t> tree_;  // 1-based Fenwick tree over slots_
-  int32_t live_ = 0;
+  std::vector<unsigned char*> chunks_;
+  std::vector<unsigned char*> large_;  // records above Max_Pooled, for Release_All
+  unsigned char* next_ = nullptr;
+  size_t left_ = 0;
+  unsigned char* free_[Max_Pooled / Grain + 1] = {};  // per size class, linked through the records
+  int32_t users_ = 0;
+  size_t reserved_ = 0;
 };
 
 // What both list families have in common: the fields, the queries and the
@@ -177,8 +190,10 @@ class THMListe : public THMBasis {
  public:
   // kind US: buffer is a string buffer (normally a TText_Line, record size
   // 256); kind UR: buffer of record_size bytes.  The list takes the pending
-  // name (HM_Set_Name) or "NONAME -" and a counter.
-  THMListe(THM_Kind kind, void* buffer, uint16_t record_size, THM_Key_Func key = nullptr);
+  // name (HM_Set_Name) or "NONAME -" and a counter.  The records live in
+  // `arena` when one is given, else each on its own.
+  THMListe(THM_Kind kind, void* buffer, uint16_t record_size, THM_Key_Func key = nullptr,
+           THM_Arena* arena = nullptr);
   // Done: Clear, then removes the list from HeapMana_Control_List.
   ~THMListe() override;
 
@@ -205,6 +220,12 @@ class THMListe : public THMBasis {
   std::string Swap_File_Name() const override;
   bool Registered() const { return control_node_ != nullptr; }
 
+  // Done without freeing the object, for owners that may still hold
+  // pointers to the list: it is cleared, leaves HeapMana_Control_List and
+  // its arena, and Retired() tells so from then on.
+  void Retire();
+  bool Retired() const { return retired_; }
+
   // The memory window (first and last record in memory).
   int32_t Window_First() const { return win_first_; }
   int32_t Window_Last() const { return win_last_; }
@@ -221,18 +242,18 @@ class THMListe : public THMBasis {
   friend bool Swap_Request();
   friend void HeapMana_Start();
   friend void HeapMana_Stop();
+  friend void HM_Dispose_Lists(const std::vector<THMListe*>& lists);
   struct Control_Tag {};
   struct Node_Holder;
   THMListe(Control_Tag, void* buffer, uint16_t record_size);  // the control list
 
-  void Load_Current();  // copies the current node into the buffer
-  THM_Node* New_Node(const void* record, uint16_t len);
-  void Free_Node(THM_Node* node);
+  void Load_Current();  // copies the current record into the buffer
+  void Leave_Arena();
+  unsigned char* New_Node(const void* record, uint16_t len);
+  void Free_Node(unsigned char* node);
   void Free_Window();
-  void Link_Last(THM_Node* node);
-  void Unlink(THM_Node* node);
   void Walk_To(int32_t n);  // within the window
-  void Write_File_Records(int32_t first_pos, const std::vector<THM_Node*>& nodes);
+  void Write_File_Records(int32_t first_pos, const std::vector<unsigned char*>& nodes);
   void Shift_File_Tail(int32_t from_record);
   void Create_Swap_File();
   void Set_Control_Swap_Name(std::string_view name);
@@ -240,17 +261,20 @@ class THMListe : public THMBasis {
 
   int32_t win_first_ = 1;
   int32_t win_last_ = 0;
-  THM_Node* head_ = nullptr;
-  THM_Node* tail_ = nullptr;
-  THM_Node* cur_ = nullptr;
+  // The records in memory, window_first .. window_last, in order; cur_ is
+  // the place of the current record among them (-1: none).
+  std::vector<unsigned char*> win_;
+  int32_t cur_ = -1;
+  THM_Arena* arena_ = nullptr;
+  int64_t held_ = 0;  // what this list's records cost against the budget
   bool has_file_ = false;
   bool modified_ = false;
   bool swapped_ = false;
   bool control_ = false;  // HeapMana_Control_List itself
   std::string file_path_;  // the swap file as opened (absolute)
   uint32_t id_ = 0;
-  THM_Window_Index index_;
-  THM_Node* control_node_ = nullptr;  // this list's entry in the control list
+  unsigned char* control_node_ = nullptr;  // this list's entry in the control list
+  bool retired_ = false;
   int16_t ur_reserved_1_ = 0, ur_reserved_2_ = 0;  // kind UR, unused
 };
 
@@ -319,7 +343,7 @@ struct THeapMana {
   uint32_t next_id = 1;
   THMListe* control = nullptr;        // HeapMana_Control_List
   THM_Control_Record control_buffer;
-  std::unordered_map<uint32_t, THMListe*> by_id;
+  std::vector<THMListe*> by_id;       // id -> list (nil when gone)
   int32_t swap_files_made = 0;        // for tests and benchmarks
   int32_t windows_read = 0;
   // The lines of the last error screen (CP437, each ended by '\n'), so that
@@ -351,6 +375,13 @@ void Heap_Set_Reserve(uint32_t bytes);
 void HM_Set_Name(std::string_view name);
 // The found flag of the last Locate.
 bool HM_Found();
+
+// Disposes the lists (Done for each, in the order given) in one go: the
+// control list is compacted once, and the records of an arena whose every
+// list is among them are not freed one by one but with the arena's chunks.
+void HM_Dispose_Lists(const std::vector<THMListe*>& lists);
+// The list of an id, or nil when none is alive.
+THMListe* HM_List_Of_Id(uint32_t id);
 
 // Picks the list that gives up its memory window (see the rule in
 // heapmana.cpp) and swaps it out; false when none qualifies.

@@ -307,27 +307,24 @@ std::string Party_Name(int32_t number) {
 
 namespace {
 
+// The records of every world list: they all end together, with the world.
+THM_Arena& World_Arena() {
+  static THM_Arena arena;
+  return arena;
+}
+
 THMListe* Make_List(std::string_view name, THM_Kind kind, void* buffer, uint16_t size,
                     THM_Key_Func key = nullptr) {
   HM_Set_Name(name);
-  auto* list = new THMListe(kind, buffer, size, key);
+  auto* list = new THMListe(kind, buffer, size, key, &World_Arena());
   Set_Speichermode(list, 0);
   return list;
 }
 
 THMListe* Make_Sub_List(std::string_view name, THM_Kind kind, void* buffer, uint16_t size) {
   THMListe* list = Make_List(name, kind, buffer, size);
-  World.Sub_Lists[list] = list->Id();
+  World.Sub_Lists.push_back(list);
   return list;
-}
-
-// A list made by the helpers and not yet disposed.  Looks only at the
-// pointer's entry, never through the pointer.
-bool Live_Sub_List(THMListe* list) {
-  auto it = World.Sub_Lists.find(list);
-  if (it == World.Sub_Lists.end()) return false;
-  auto alive = HeapMana.by_id.find(it->second);
-  return alive != HeapMana.by_id.end() && alive->second == list;
 }
 
 }  // namespace
@@ -362,12 +359,10 @@ THMListe* Create_Attribute_List(std::string_view unit_name) {
 
 void Dispose_Sub_List(THMListe*& list) {
   if (!list) return;
-  if (!Live_Sub_List(list)) {
-    World.Sub_Lists.erase(list);
+  if (list->Retired()) {
     list = nullptr;  // gone already
     return;
   }
-  World.Sub_Lists.erase(list);
   if (list->Buffer() == &World.Einheit) {
     // The units' LAttribut lists go with the unit list.
     TEinheit saved = World.Einheit;
@@ -379,7 +374,8 @@ void Dispose_Sub_List(THMListe*& list) {
     }
     World.Einheit = saved;
   }
-  Dispose(list);
+  list->Retire();
+  list = nullptr;
 }
 
 void Dispose_Region_Lists(TRegion& region) {
@@ -390,19 +386,18 @@ void Dispose_Region_Lists(TRegion& region) {
 
 void Dispose_World_Lists() {
   // Every list made for regions and units goes, in the order it was made,
-  // whatever became of the records that pointed to it.
-  std::vector<THMListe*> subs;
-  for (auto& entry : World.Sub_Lists)
-    if (Live_Sub_List(entry.first)) subs.push_back(entry.first);
-  std::sort(subs.begin(), subs.end(), [](THMListe* a, THMListe* b) { return a->Id() < b->Id(); });
+  // whatever became of the records that pointed to it; then the world lists.
+  // They go together, so their records go with the world's arena.
+  std::vector<THMListe*> going, retired;
+  going.reserve(World.Sub_Lists.size() + 8);
+  for (THMListe* l : World.Sub_Lists) (l->Retired() ? retired : going).push_back(l);
   World.Sub_Lists.clear();
-  for (THMListe* l : subs) delete l;
-  Dispose(World.LFehler);
-  Dispose(World.LKampf);
-  Dispose(World.LEreignisse);
-  Dispose(World.LAdressen);
-  Dispose(World.LMeldungen);
-  Dispose(World.LBemerkung);
-  Dispose(World.LPartei);
-  Dispose(World.LRegion);
+  World.Sub_Lists.shrink_to_fit();
+  for (THMListe** l : {&World.LFehler, &World.LKampf, &World.LEreignisse, &World.LAdressen, &World.LMeldungen,
+                       &World.LBemerkung, &World.LPartei, &World.LRegion}) {
+    if (*l) going.push_back(*l);
+    *l = nullptr;
+  }
+  HM_Dispose_Lists(going);
+  for (THMListe* l : retired) delete l;
 }

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "client/store/heapmana.h"
 #include "client/store/pstring.h"
@@ -214,10 +214,12 @@ struct TWorld {
   // The "/MarkAll" switch: fresh and loaded regions are marked.
   bool Mark_All = false;
 
-  // The per-region and per-unit lists made by the helpers below (list ->
-  // its id), so that Dispose_World_Lists frees them whatever became of the
-  // records that point to them.
-  std::unordered_map<THMListe*, uint32_t> Sub_Lists;
+  // The per-region and per-unit lists made by the helpers below, in the
+  // order they were made, so that Dispose_World_Lists frees them whatever
+  // became of the records that point to them.  A list disposed on its own
+  // stays here retired (THMListe::Retire) until the world goes, so that a
+  // handle still held somewhere never points to freed memory.
+  std::vector<THMListe*> Sub_Lists;
 };
 extern TWorld World;
 

@@ -322,3 +322,74 @@ TEST_F(Swap_Test, TheBudgetComesFromQuarnHeapWhenTheModuleStarts) {
 }
 
 }  // namespace
+
+// Lists whose records share an arena swap like any other; disposed together
+// they go without freeing record by record, and their swap files go too.
+TEST_F(Swap_Test, ListsOnOneArenaSwapAndGoTogetherWithTheirSwapFiles) {
+  Budget_For(200);
+  THM_Arena arena;
+  std::vector<THMListe*> lists;
+  for (int i = 0; i < 3; ++i) {
+    lists.push_back(new THMListe(THM_Kind::UR, &buf, sizeof buf, Rec_Key, &arena));
+    Fill(*lists.back(), 300, 1000 * i + 1);
+  }
+  EXPECT_EQ(arena.Users(), 3);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(lists[i]->Has_Swap_File());
+    EXPECT_EQ(Contents(*lists[i]), Range(1000 * i + 1, 1000 * i + 300));
+    lists[i]->Go(150);
+    buf = Make_Rec(-i);
+    lists[i]->Replace();
+  }
+  EXPECT_LE(Heap_Held(), Heap_Budget());
+  EXPECT_GT(arena.Bytes_Reserved(), 0u);
+  EXPECT_EQ(Swap_Files().size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    lists[i]->Go(150);
+    EXPECT_EQ(buf.n, -i);
+  }
+
+  // One list leaves on its own: the others keep their records.
+  delete lists[1];
+  EXPECT_EQ(arena.Users(), 2);
+  std::vector<int> third = Range(2001, 2300);
+  third[149] = -2;
+  EXPECT_EQ(Contents(*lists[2]), third);
+
+  HM_Dispose_Lists({lists[0], lists[2]});
+  EXPECT_TRUE(Swap_Files().empty());
+  EXPECT_EQ(arena.Users(), 0);
+  EXPECT_EQ(arena.Bytes_Reserved(), 0u);
+  EXPECT_EQ(Heap_Held(), 0);
+  EXPECT_EQ(HeapMana.lists_alive, 0);
+  EXPECT_EQ(HeapMana_Control_List()->Count(), 0);
+}
+
+// Disposing only some lists of an arena frees their records one by one: the
+// lists left keep theirs, and the control list keeps their entries in order.
+TEST_F(Swap_Test, DisposingPartOfAnArenaKeepsTheOtherListsWhole) {
+  THM_Arena arena;
+  HM_Set_Name("A");
+  auto* a = new THMListe(THM_Kind::UR, &buf, sizeof buf, Rec_Key, &arena);
+  HM_Set_Name("B");
+  auto* b = new THMListe(THM_Kind::UR, &buf, sizeof buf, Rec_Key, &arena);
+  HM_Set_Name("C");
+  auto* c = new THMListe(THM_Kind::UR, &buf, sizeof buf, Rec_Key, &arena);
+  Fill(*a, 50);
+  Fill(*b, 50, 101);
+  Fill(*c, 50, 201);
+  const int64_t held_b = Heap_Held();
+  HM_Dispose_Lists({a, c});
+  EXPECT_EQ(arena.Users(), 1);
+  EXPECT_EQ(Contents(*b), Range(101, 150));
+  EXPECT_LT(Heap_Held(), held_b);
+  ASSERT_EQ(HeapMana_Control_List()->Count(), 1);
+  b->Find_Control_Entry();
+  EXPECT_EQ(HeapMana.control_buffer.Name.Str(), "B");
+  Fill(*b, 10, 151);  // freed places are taken again
+  EXPECT_EQ(Contents(*b), Range(101, 160));
+  delete b;
+  EXPECT_EQ(arena.Bytes_Reserved(), 0u);
+  EXPECT_EQ(Heap_Held(), 0);
+}

@@ -349,3 +349,31 @@ TEST_F(World_Test, PartiesAreFoundByTheirRightAlignedNumber) {
 }
 
 }  // namespace
+
+namespace {
+
+// A handle kept in a second place after its list was disposed (a record
+// copied before) is known as gone and never used.
+TEST_F(World_Test, AHandleOfADisposedListIsKnownAsGone) {
+  Create_World_Lists();
+  World.Einheit = TEinheit{};
+  World.Einheit.Lines = Create_Attribute_List("Krieger");
+  THMListe* units = Create_Unit_List(true, "Ankh");
+  units->Appende();
+  THMListe* copy = units;
+  THMListe* lines_copy = World.Einheit.Lines;
+  Dispose_Sub_List(units);
+  EXPECT_EQ(HeapMana.lists_alive, 8);
+  EXPECT_TRUE(copy->Retired());
+  Dispose_Sub_List(copy);
+  Dispose_Sub_List(lines_copy);
+  EXPECT_EQ(copy, nullptr);
+  EXPECT_EQ(lines_copy, nullptr);
+  EXPECT_EQ(HeapMana.lists_alive, 8);
+  Dispose_World_Lists();
+  EXPECT_EQ(HeapMana.lists_alive, 0);
+  EXPECT_EQ(Heap_Held(), 0);
+  EXPECT_EQ(HeapMana_Control_List()->Count(), 0);
+}
+
+}  // namespace
