@@ -248,6 +248,14 @@ std::string Current_Dir() {
 
 bool Change_Dir(const std::string& dir) { return chdir(Os_Name(dir).c_str()) == 0; }
 
+Dir_Mark Dir_Mark::Here() {
+  Dir_Mark mark;
+  mark.os_dir_ = Os_Current_Dir();
+  return mark;
+}
+
+bool Dir_Mark::Return() const { return !os_dir_.empty() && chdir(os_dir_.c_str()) == 0; }
+
 std::string Absolute_Name(const std::string& name) {
   if (name.empty()) return name;
   std::filesystem::path p(name);

@@ -60,6 +60,19 @@ std::vector<std::string> List_Directory(const std::string& dir);
 // built on it stay relative and still reach the files.
 std::string Current_Dir();
 bool Change_Dir(const std::string& dir);
+// The current directory as the system names it, to go back to later even
+// when its name has no CP437 form; the name never reaches the program.
+class Dir_Mark {
+ public:
+  // The current directory now; a mark that leads nowhere when it cannot be
+  // told.
+  static Dir_Mark Here();
+  // Changes back to the marked directory; false when that fails.
+  bool Return() const;
+
+ private:
+  std::string os_dir_;
+};
 // A name completed with the current directory and lexically normalised
 // ("a/../b" is "b"); an empty name stays empty.
 std::string Absolute_Name(const std::string& name);

@@ -1,6 +1,5 @@
 #include "client/orders/comments.h"
 
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <unordered_map>

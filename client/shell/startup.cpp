@@ -23,6 +23,7 @@
 #include "client/views/map.h"
 #include "platform/cp437.h"
 #include "platform/doserror.h"
+#include "platform/files.h"
 #include "platform/process.h"
 #include "toolkit/toolkit.h"
 
@@ -39,7 +40,7 @@ namespace {
 
 void Open_Trace() {
   Shell.debug = true;
-  Shell.trace = std::fopen("debug.txt", "wb");
+  Shell.trace = platform::Open_File("debug.txt", "wb");
   if (!Shell.trace) File_Error(platform::Dos_Error(errno), "cannot open debug.txt");
 }
 

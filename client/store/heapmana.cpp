@@ -1,9 +1,5 @@
 #include "client/store/heapmana.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -21,6 +17,7 @@
 #include "platform/cp437.h"
 #include "platform/process.h"
 #include "platform/program_exit.h"
+#include "platform/swap_file.h"
 #include "toolkit/screen.h"
 
 THeapMana HeapMana;
@@ -102,29 +99,6 @@ bool Key_Match(std::string_view key, std::string_view text, bool prefix) {
   for (size_t i = 0; i < text.size(); ++i)
     if ((static_cast<uint8_t>(key[i]) & 0xDF) != (static_cast<uint8_t>(text[i]) & 0xDF)) return false;
   return true;
-}
-
-bool Write_All(int fd, const unsigned char* p, size_t n, off_t pos) {
-  while (n > 0) {
-    ssize_t w = pwrite(fd, p, n, pos);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    p += w;
-    n -= static_cast<size_t>(w);
-    pos += w;
-  }
-  return true;
-}
-
-ssize_t Read_Some(int fd, unsigned char* p, size_t n, off_t pos) {
-  size_t got = 0;
-  while (got < n) {
-    ssize_t r = pread(fd, p + got, n - got, pos + static_cast<off_t>(got));
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) break;
-    got += static_cast<size_t>(r);
-  }
-  return static_cast<ssize_t>(got);
 }
 
 constexpr size_t IO_Chunk = 64 * 1024;
@@ -522,7 +496,7 @@ void HM_Dispose_Lists(const std::vector<THMListe*>& lists) {
     if (l->arena_ && whole(l->arena_)) {
       // Done without freeing the records: they go with the arena.
       if (l->has_file_) {
-        ::unlink(l->file_path_.c_str());
+        platform::Remove_Swap_File(l->file_path_);
         l->has_file_ = false;
       }
       HeapMana.held -= l->held_;
@@ -641,7 +615,7 @@ void THMListe::Clear() {
     for (THMListe* l : HeapMana.by_id)
       if (l) l->control_node_ = nullptr;
   if (has_file_) {
-    ::unlink(file_path_.c_str());
+    platform::Remove_Swap_File(file_path_);
     Set_Control_Swap_Name("");
     has_file_ = false;
     file_path_.clear();
@@ -850,21 +824,21 @@ void THMListe::Delete() {
 // Records from_record..count move one place down in the swap file (the record
 // before them is being deleted), so that record n stays at position n - 1.
 void THMListe::Shift_File_Tail(int32_t from_record) {
-  int fd = ::open(file_path_.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) Internal_Error({"Kann Datei " + Swap_File_Name() + " nicht schreiben!"});
+  platform::Swap_File file(file_path_, platform::Swap_File::Read_Write);
+  if (!file.Is_Open()) Internal_Error({"Kann Datei " + Swap_File_Name() + " nicht schreiben!"});
   size_t per = std::max<size_t>(1, IO_Chunk / record_size_);
   std::vector<unsigned char> buf(per * record_size_);
   bool ok = true;
   for (int32_t rec = from_record; rec <= count_ && ok;) {
     int32_t n = static_cast<int32_t>(std::min<int64_t>(per, static_cast<int64_t>(count_) - rec + 1));
     size_t bytes = static_cast<size_t>(n) * record_size_;
-    off_t from = static_cast<off_t>(rec - 1) * record_size_;
-    ok = Read_Some(fd, buf.data(), bytes, from) == static_cast<ssize_t>(bytes) &&
-         Write_All(fd, buf.data(), bytes, from - record_size_);
+    int64_t from = static_cast<int64_t>(rec - 1) * record_size_;
+    ok = file.Read_At(buf.data(), bytes, from) == bytes &&
+         file.Write_At(buf.data(), bytes, from - record_size_);
     rec += n;
   }
-  if (ok) ok = ::ftruncate(fd, static_cast<off_t>(count_ - 1) * record_size_) == 0;
-  ::close(fd);
+  if (ok) ok = file.Truncate(static_cast<int64_t>(count_ - 1) * record_size_);
+  file.Close();
   if (!ok) Internal_Error({"Kann Datei " + Swap_File_Name() + " nicht schreiben!"});
 }
 
@@ -875,15 +849,8 @@ void THMListe::Create_Swap_File() {
     name = lokal + "hm" + std::to_string(i) + ".tmp";
     // Created exclusively: a name that exists in any form (a file of another
     // list or program, a link) is passed over and never opened.
-    int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-      ::close(fd);
-      std::string path = name;
-      if (path.empty() || path[0] != '/') {
-        char cwd[PATH_MAX];
-        if (::getcwd(cwd, sizeof cwd)) path = std::string(cwd) + "/" + name;
-      }
-      file_path_ = path;
+    if (platform::Swap_File::Create(name)) {
+      file_path_ = platform::Swap_File_Path(name);
       has_file_ = true;
       Set_Control_Swap_Name(name);
       ++HeapMana.swap_files_made;
@@ -895,8 +862,8 @@ void THMListe::Create_Swap_File() {
 }
 
 void THMListe::Write_File_Records(int32_t first_pos, const std::vector<unsigned char*>& nodes) {
-  int fd = ::open(file_path_.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
-  bool ok = fd >= 0;
+  platform::Swap_File file(file_path_, platform::Swap_File::Write);
+  bool ok = file.Is_Open();
   size_t per = std::max<size_t>(1, IO_Chunk / record_size_);
   std::vector<unsigned char> buf;
   for (size_t i = 0; ok && i < nodes.size();) {
@@ -904,11 +871,10 @@ void THMListe::Write_File_Records(int32_t first_pos, const std::vector<unsigned 
     buf.assign(n * record_size_, 0);
     for (size_t k = 0; k < n; ++k)
       std::memcpy(buf.data() + k * record_size_, nodes[i + k], Record_Length(nodes[i + k]));
-    ok = Write_All(fd, buf.data(), buf.size(),
-                   static_cast<off_t>(first_pos + static_cast<int64_t>(i)) * record_size_);
+    ok = file.Write_At(buf.data(), buf.size(), (first_pos + static_cast<int64_t>(i)) * record_size_);
     i += n;
   }
-  if (fd >= 0) ::close(fd);
+  file.Close();
   // Freeing the window after a failed write would lose the records.
   if (!ok) Internal_Error({"Kann Datei " + Swap_File_Name() + " nicht schreiben!"});
 }
@@ -955,8 +921,8 @@ void THMListe::_HeapEinlesen(int32_t n) {
   if (first < 1) first = 1;
   win_first_ = static_cast<int32_t>(first);
   win_last_ = win_first_ - 1;
-  int fd = ::open(file_path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd >= 0) {
+  platform::Swap_File file(file_path_, platform::Swap_File::Read);
+  if (file.Is_Open()) {
     size_t per_chunk = std::max<size_t>(1, IO_Chunk / record_size_);
     std::vector<unsigned char> buf;
     bool more = true;
@@ -964,8 +930,8 @@ void THMListe::_HeapEinlesen(int32_t n) {
            Mem_Avail() >= static_cast<int64_t>(reserve_) + record_size_ + HM_Links_Unsorted) {
       size_t want = std::min<size_t>(per_chunk, static_cast<size_t>(count_ - win_last_));
       buf.resize(want * record_size_);
-      ssize_t got = Read_Some(fd, buf.data(), buf.size(), static_cast<off_t>(win_last_) * record_size_);
-      size_t recs = got > 0 ? static_cast<size_t>(got) / record_size_ : 0;
+      size_t got = file.Read_At(buf.data(), buf.size(), static_cast<int64_t>(win_last_) * record_size_);
+      size_t recs = got / record_size_;
       if (recs < want) more = false;
       for (size_t k = 0; k < recs; ++k) {
         if (Mem_Avail() < static_cast<int64_t>(reserve_) + record_size_ + HM_Links_Unsorted) {
@@ -982,7 +948,7 @@ void THMListe::_HeapEinlesen(int32_t n) {
         ++win_last_;
       }
     }
-    ::close(fd);
+    file.Close();
   }
   ++HeapMana.windows_read;
   if (n < win_first_ || n > win_last_) {

@@ -16,23 +16,12 @@
 #include "platform/files.h"
 #include "platform/printer.h"
 #include "platform/process.h"
+#include "tests/platform/scratch_files.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void Write(const fs::path& p, const std::string& bytes, fs::perms mode = fs::perms(0644)) {
-  std::ofstream(p, std::ios::binary) << bytes;
-  fs::permissions(p, mode);
-}
 
 // The entries of a directory as the file system names them, sorted.
 std::vector<std::string> Entries(const fs::path& dir) {

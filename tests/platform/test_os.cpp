@@ -14,23 +14,12 @@
 #include "platform/files.h"
 #include "platform/printer.h"
 #include "platform/process.h"
+#include "tests/platform/scratch_files.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void Write(const fs::path& p, const std::string& text, fs::perms mode = fs::perms(0644)) {
-  std::ofstream(p, std::ios::binary) << text;
-  fs::permissions(p, mode);
-}
 
 mode_t Mode(const fs::path& p) {
   struct stat st {};

@@ -2,13 +2,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 #include "platform/backend.h"
 #include "platform/cp437.h"
-#include "platform/filenames.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/printer.h"
@@ -581,15 +579,28 @@ struct TTopic {
   std::vector<std::string> lines;
 };
 
+// One line without its LF; false at the end of the file or after a read
+// error (a line cut short by the error is not taken).
+bool Read_Line(std::FILE* f, std::string& l) {
+  l.clear();
+  bool any = false;
+  for (int c; (c = std::getc(f)) != EOF;) {
+    any = true;
+    if (c == '\n') return true;
+    l += static_cast<char>(c);
+  }
+  return any && !std::ferror(f);
+}
+
 // Reads the topics; an error number, 0 on success.
 int Read_Help(const std::string& name, std::vector<TTopic>& topics, size_t max_topics, int& read_error) {
   read_error = 0;
-  std::ifstream in(platform::Os_Name(name), std::ios::binary);
+  std::FILE* in = platform::Open_File(name, "rb");
   if (!in) return errno ? errno : 2;
   std::string l;
   TTopic* cur = nullptr;
   int n = 0;
-  while (std::getline(in, l)) {
+  while (Read_Line(in, l)) {
     ++n;
     if (!l.empty() && l.back() == '\r') l.pop_back();
     if (l.size() > 80) l.resize(80);
@@ -606,7 +617,8 @@ int Read_Help(const std::string& name, std::vector<TTopic>& topics, size_t max_t
       cur->lines.push_back(l);
     }
   }
-  if (in.bad()) read_error = errno ? errno : 5;
+  if (std::ferror(in)) read_error = errno ? errno : 5;
+  std::fclose(in);
   return 0;
 }
 

@@ -1,7 +1,6 @@
 // EditText, the key tables and the command loop.
 #include <algorithm>
 #include <filesystem>
-#include <unistd.h>
 
 #include "platform/backend.h"
 #include "platform/country.h"
@@ -635,7 +634,7 @@ namespace {
 struct Run_Guard {
   ed::TEdit* prev;
   bool wrap;
-  std::string dir;
+  platform::Dir_Mark dir;
   int wx1, wy1, wx2, wy2, cur_col, cur_row;
   uint8_t attr;
   platform::Cursor_Shape shape;
@@ -646,8 +645,7 @@ struct Run_Guard {
     Set_Cursor(cur_col, cur_row);
     Set_Cursor_Shape(shape);
     Set_Text_Attr(attr);
-    if (!dir.empty() && ::chdir(dir.c_str()) != 0) {
-    }
+    dir.Return();
   }
 };
 
@@ -742,7 +740,7 @@ void EditText(const std::string& param) {
   e.frame = Editor_Config.frame;
   e.title = Editor_Config.title;
   int window_width = e.x2 - e.x1 + 1 - (e.frame > 0 ? 2 : 0);
-  Run_Guard guard{ed::E, Editor_Config.wrap, "", Scr.win_x1, Scr.win_y1, Scr.win_x2, Scr.win_y2,
+  Run_Guard guard{ed::E, Editor_Config.wrap, {}, Scr.win_x1, Scr.win_y1, Scr.win_x2, Scr.win_y2,
                   Scr.cur_col, Scr.cur_row, Scr.out_attr, Scr.cursor};
   size_t p = Find_Option(text, "WRAP=");
   if (p != std::string::npos) {
@@ -764,8 +762,7 @@ void EditText(const std::string& param) {
 
   // The directory is put back as the system names it; it never reaches a
   // name inside the editor.
-  std::error_code ec;
-  guard.dir = fs::current_path(ec).string();
+  guard.dir = platform::Dir_Mark::Here();
   Set_Output_Window(1, 1, platform::Screen_Columns, Screen_Rows());
   // The screen under the editor, restored when it ends.
   e.saved_screen = Scr.cells;
