@@ -7,6 +7,7 @@
 
 #include "client/orders/ordersfile.h"
 #include "client/store/heapmana.h"
+#include "client/store/commentindex.h"
 #include "client/store/numbers.h"
 #include "client/store/unitsearch.h"
 #include "client/store/world.h"
@@ -96,8 +97,15 @@ bool Is_Client_Command(std::string_view record) {
 bool Find_Comment(int32_t number) {
   THMListe* L = World.LBemerkung;
   if (!L) return false;
-  for (L->GoTop(); !L->Eof(); L->Skip(1))
-    if (Read_Long(World.Bemerkung.View()) == number) return true;
+  if (int32_t rec = Comment_Record(number)) {
+    L->Go(rec);
+    return true;
+  }
+  // Where a walk over all comments ends: at the end, the last one loaded.
+  if (L->Count() > 0) {
+    L->GoBottom();
+    L->Skip(1);
+  }
   return false;
 }
 

@@ -8,6 +8,7 @@
 #include "client/orders/comments.h"
 #include "client/orders/orderedit.h"
 #include "client/orders/unitdetail.h"
+#include "client/store/commentindex.h"
 #include "client/settings/config.h"
 #include "client/store/numbers.h"
 #include "client/store/regionindex.h"
@@ -187,14 +188,12 @@ int Position_Of(THMListe* units, int32_t number) {
 // Ctrl-N: the next unit after the cursor whose comment is no standing
 // order; 0 when there is none.
 int Next_Commented(const TRun& run) {
-  std::unordered_map<int32_t, bool> plain;  // number -> its first comment is no standing order
-  if (THMListe* c = World.LBemerkung)
-    for (c->GoTop(); !c->Eof(); c->Skip(1))
-      plain.emplace(Read_Long(World.Bemerkung.View()), !Is_Standing_Order(World.Bemerkung.View()));
   for (int i = run.cur + 1; i <= run.count; ++i) {
     run.units->Go(i);
-    auto it = plain.find(World.Einheit.Number);
-    if (it != plain.end() && it->second) return i;
+    if (int32_t rec = Comment_Record(World.Einheit.Number)) {
+      World.LBemerkung->Go(rec);
+      if (!Is_Standing_Order(World.Bemerkung.View())) return i;
+    }
   }
   return 0;
 }

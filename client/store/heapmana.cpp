@@ -370,6 +370,11 @@ THM_Arena& Control_Arena() {
 }
 }  // namespace
 
+THM_Stamp HM_Stamp_Of(const THMListe& list) { return THM_Stamp{&list, list.Id(), list.Changes(), list.Count()}; }
+bool operator==(const THM_Stamp& a, const THM_Stamp& b) {
+  return a.list == b.list && a.id == b.id && a.changes == b.changes && a.count == b.count;
+}
+
 THMListe* HM_List_Of_Id(uint32_t id) { return id < HeapMana.by_id.size() ? HeapMana.by_id[id] : nullptr; }
 
 THMListe::THMListe(Control_Tag, void* buffer, uint16_t record_size)

@@ -184,6 +184,16 @@ class THMBasis {
   friend void HM_Fatal(THMBasis& list, uint16_t code, const std::string& routine);
 };
 
+// What an index built over a list needs to tell whether the list changed
+// since: the list, its id (a new list at the same address differs), its
+// count and its change counter.
+struct THM_Stamp {
+  const THMBasis* list = nullptr;
+  uint32_t id = 0;
+  uint32_t changes = 0;
+  int32_t count = -1;
+};
+
 // Unsorted list, kinds "US" and "UR"; registered in HeapMana_Control_List and
 // able to swap.
 class THMListe : public THMBasis {
@@ -308,6 +318,11 @@ class THMSortListe : public THMBasis {
   THM_Sort_Node* largest_ = nullptr;
   THM_Sort_Node* cur_ = nullptr;
 };
+
+// The stamp of a list as it is now; an index built from it is current while
+// the list's stamp equals the one it was built with.
+THM_Stamp HM_Stamp_Of(const THMListe& list);
+bool operator==(const THM_Stamp& a, const THM_Stamp& b);
 
 // Mode 1, 2 or 3 is stored, any other value stores 0 (never swapped out).
 void Set_Speichermode(THMListe* list, int mode);

@@ -25,27 +25,19 @@ namespace {
 // by one walk of LRegion and rebuilt whenever the list changed since.  It
 // gives the walk's answer without walking on every cursor move.
 struct TRegion_Lookup {
-  const THMListe* list = nullptr;
-  uint32_t id = 0;
-  uint32_t changes = 0;
-  int32_t count = -1;
+  THM_Stamp stamp;
   std::unordered_map<uint32_t, int32_t> first;
 };
 TRegion_Lookup lookup;
 
-bool Lookup_Current(const THMListe& l) {
-  return lookup.list == &l && lookup.id == l.Id() && lookup.changes == l.Changes() && lookup.count == l.Count();
-}
+bool Lookup_Current(const THMListe& l) { return lookup.stamp == HM_Stamp_Of(l); }
 
 void Rebuild_Lookup(THMListe& l) {
   lookup.first.clear();
   lookup.first.reserve(static_cast<size_t>(l.Count()) * 2);
   int32_t rec = 1;
   for (l.GoTop(); !l.Eof(); l.Skip(1), ++rec) lookup.first.emplace(Key(World.Region.X, World.Region.Y), rec);
-  lookup.list = &l;
-  lookup.id = l.Id();
-  lookup.changes = l.Changes();
-  lookup.count = l.Count();
+  lookup.stamp = HM_Stamp_Of(l);
 }
 
 }  // namespace

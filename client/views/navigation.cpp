@@ -2,8 +2,8 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_set>
 
+#include "client/store/commentindex.h"
 #include "client/store/numbers.h"
 #include "client/store/regionindex.h"
 #include "client/store/world.h"
@@ -240,31 +240,25 @@ bool Is_Plain_Comment(std::string_view record) {
 
 namespace {
 
-// The numbers of the units whose comment (the first record of the comments
-// list with their number) is a plain comment.
-std::unordered_set<int32_t> Plain_Comment_Units() {
-  std::unordered_set<int32_t> plain, seen;
-  THMListe* list = World.LBemerkung;
-  if (!list) return plain;
-  for (list->GoTop(); !list->Eof(); list->Skip(1)) {
-    std::string_view rec = World.Bemerkung.View();
-    int32_t number = Read_Long(rec);
-    if (!seen.insert(number).second) continue;
-    if (Is_Plain_Comment(rec)) plain.insert(number);
-  }
-  return plain;
+// A unit whose comment (the first record of the comments list with its
+// number) is a plain comment.
+bool Has_Plain_Comment(int32_t number) {
+  int32_t rec = Comment_Record(number);
+  if (rec == 0) return false;
+  World.LBemerkung->Go(rec);
+  return Is_Plain_Comment(World.Bemerkung.View());
 }
 
 }  // namespace
 
 bool Next_Commented_Region() {
-  const auto plain = Plain_Comment_Units();
   const TEinheit saved_unit = World.Einheit;
   bool found = Next_Region(
-      [&plain](const TRegion& r) {
-        if (plain.empty() || r.Status != 1 || r.Own_Persons <= 0 || !r.Own_Units) return false;
+      [](const TRegion& r) {
+        if (!World.LBemerkung || World.LBemerkung->Count() == 0) return false;
+        if (r.Status != 1 || r.Own_Persons <= 0 || !r.Own_Units) return false;
         for (r.Own_Units->GoTop(); !r.Own_Units->Eof(); r.Own_Units->Skip(1))
-          if (plain.count(World.Einheit.Number)) return true;
+          if (Has_Plain_Comment(World.Einheit.Number)) return true;
         return false;
       },
       true, true, "Keine Einheiten mit Kommentar vorhanden.");

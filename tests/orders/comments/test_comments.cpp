@@ -196,6 +196,32 @@ TEST_F(Comments_Test, LookupTakesTheFirstRecordOfTheNumber) {
   EXPECT_EQ(World.LBemerkung->RecNo(), 2) << "the list stands on the comment";
 }
 
+// The lookup answers from a table; every change of the comments list is
+// seen by the next lookup, and a unit without a comment leaves the list at
+// its end with the last comment loaded, as a walk over all of them does.
+TEST_F(Comments_Test, LookupFollowsEveryChangeOfTheComments) {
+  for (const char* r : {"12 a", "7 b", "12 c"}) Comment(r);
+  THMListe* L = World.LBemerkung;
+  ASSERT_TRUE(Find_Comment(12));
+  EXPECT_EQ(L->RecNo(), 1);
+  L->Delete();  // "12 a" goes: "12 c" is the first of 12 now
+  EXPECT_EQ(Unit_Comment(12), "c");
+  EXPECT_EQ(L->RecNo(), 2);
+  Comment("99 neu");
+  EXPECT_EQ(Unit_Comment(99), "neu");
+  ASSERT_TRUE(Find_Comment(7));
+  World.Bemerkung.Set("8 umgezogen");
+  L->Replace();
+  EXPECT_FALSE(Find_Comment(7));
+  EXPECT_TRUE(L->Eof());
+  EXPECT_EQ(World.Bemerkung.Str(), "99 neu");
+  EXPECT_EQ(Unit_Comment(8), "umgezogen");
+  L->Clear();
+  EXPECT_FALSE(Find_Comment(8));
+  Comment("8 wieder");
+  EXPECT_EQ(Unit_Comment(8), "wieder");
+}
+
 // ------------------------------------------------------------ the '+' key
 
 TEST_F(Comments_Test, StarKeyTogglesOnlyTheStar) {
