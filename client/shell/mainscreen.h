@@ -1,106 +1,100 @@
 // The main screen: the map window on the left, the region panel at the top
 // right and the menu of buttons at the bottom right, and the main loop that
-// reads one input event at a time and hands it to the screen or operation
-// that owns it.
+// reads one input event at a time and hands it to the command that owns it.
+//
+// Every command of the main screen is one row of Main_Commands: its name, the
+// keys and the button that ask for it, the condition checked before it runs
+// and its handler.  A new command is a new row of the table in mainscreen.cpp
+// plus its handler, which usually lives in the module that owns the screen.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-struct TEvent;
-
-// What an input event of the main screen asks for.
-enum class Main_Action : uint8_t {
-  None,
-  Leave,
-  Help,
-  // report lists
-  Messages, Events, Battles, Errors, Addresses,
-  // map
-  Cursor_Up, Cursor_Down, Cursor_Left, Cursor_Right,
-  Zoom_In, Zoom_Out,
-  Ship_Highlight, Peasant_View, Letters,
-  Mark, Mark_Box,
-  Next_Ship, Next_Own, Previous_Own, Next_Commented,
-  Find,
-  Peasant_History,
-  Map_Mouse,
-  // region screens
-  Own_Units, Foreign_Units,
-  Castles, Ships, Description,
-  Region_Form, Region_Form_Terrain, Make_Ocean,
-  Trade,
-  // orders
-  Save_Orders, All_Units_Toggle,
-  Client_Commands, Comments, One_Order_For_All,
-  Generate_Auto_Orders, Remove_Auto_Orders,
-  // statistics and exports
-  Statistics, Income, Party_Region, Party_All,
-  Unit_Number_Export, Box_Text_Export, Map_Export, Map_Import,
-  Overview_Map,
-  // settings and colours
-  Configuration, Colour_Editor, Palette_Toggle,
-  Index_Check,
-};
+#include "toolkit/events.h"
 
 // Condition on the cursor region (its status) or the zoom level that is
-// checked before the action runs; an event whose condition fails does
-// nothing.
+// checked before a command runs; an event whose condition fails does nothing.
 enum class Main_Condition : uint8_t { Always, Status_1, Status_Not_1, Status_Above_0, Zoom_1_2, Zoom_2_3 };
 
-struct TDispatch_Entry {
-  uint8_t kind;  // Event_Key with a character, Event_Key with scan code (Ext), or Event_Mouse
-  bool ext;      // extended key: `code` is the scan code
-  int code;      // character, scan code or area code
-  Main_Condition condition;
-  Main_Action action;
+// What an event of the main screen is matched against.
+enum class Main_Input : uint8_t {
+  Char,      // a key with this character
+  Ext,       // an extended key (character 0) with this scan code
+  Button,    // the mouse area with this code
+  Map_Cell,  // any map cell area (codes above 100)
 };
 
-// The complete dispatch table of the main screen.
-const std::vector<TDispatch_Entry>& Dispatch_Table();
-
-// The screens and operations that other parts of the client own, wired to
-// their modules by Main_Hooks_Init; an empty hook makes its key do nothing
-// (tests leave some empty).
-struct TMain_Hooks {
-  bool wired = false;  // set by Main_Hooks_Init
-  std::function<void()> region_panel;                 // Show_Region_Panel
-  std::function<void(bool terrain_only)> region_form;  // Edit_Region
-  std::function<void()> make_ocean;                   // Ctrl-O: queue "D", "~", Enter
-  std::function<void()> castles, ships, description;  // region text screens
-  std::function<void()> messages, events, battles, errors, addresses;  // report lists
-  std::function<bool()> write_orders;                 // write_commands: false when it failed
-  std::function<void()> all_units_toggle;             // F8
-  std::function<void()> index_check;                  // Ctrl-D
-  std::function<void()> palette_toggle, colour_editor;  // "c", "C"
-
-  // The other screens of the main loop.  (The unit list behind Enter, "e",
-  // "E" and the buttons 3 and 4 is reached through Map_Hooks.show_units,
-  // which the map uses as well.)
-  std::function<void()> trade;                          // "H", button 5
-  std::function<void()> statistics;                     // F9, button 14
-  std::function<void()> income;                         // Ctrl-T
-  std::function<void(bool all_regions)> party_overview;  // "<", ">"
-  std::function<void()> client_commands;                // Ctrl-E
-  std::function<void()> comments;                       // Ctrl-K
-  std::function<void()> one_order_for_all;              // Ctrl-W
-  std::function<void(bool generate)> auto_orders;       // "a", "A", button 16
-  std::function<void()> unit_number_export;            // Ctrl-U
-  std::function<void(const std::string& name)> box_text_export;  // "X"
-  std::function<void()> map_export;                     // "x"
-  std::function<void(const std::string& file)> map_import;  // "I"
-  std::function<void()> overview_map;                   // Ctrl-Minus
-  std::function<void()> configuration;                  // "K", button 6
+// One key, extended key or mouse area that asks for a command.
+struct TMain_Binding {
+  Main_Input input = Main_Input::Char;
+  int code = 0;  // the character, scan code or area code
+  // A condition of this binding in place of the command's (the unit list
+  // behind Enter refuses on its own; its button only works on report regions).
+  std::optional<Main_Condition> condition;
+  // A button of the menu: its six characters and its place; without a face
+  // the code is only matched, no button is drawn.
+  const char* face = nullptr;
+  int col = 0, row = 0;
 };
 
-extern TMain_Hooks Main_Hooks;
+// What a command does.  Takes the event (the map's mouse handling reads it)
+// or nothing; an empty handler does nothing.
+class TMain_Handler {
+ public:
+  TMain_Handler() = default;
+  template <typename F>
+    requires std::invocable<F&, const TEvent&>
+  TMain_Handler(F f) : run_(std::move(f)) {}
+  template <typename F>
+    requires(std::invocable<F&> && !std::invocable<F&, const TEvent&>)
+  TMain_Handler(F f) : run_([f = std::move(f)](const TEvent&) mutable { f(); }) {}
 
-// Wires the hooks to the modules of the client that exist (also the map's,
-// Map_Hooks).  Build_Main_Screen does it when it has not been done.
-void Main_Hooks_Init();
+  void operator()(const TEvent& ev) const {
+    if (run_) run_(ev);
+  }
+
+ private:
+  std::function<void(const TEvent&)> run_;
+};
+
+// One command of the main screen.
+struct TMain_Command {
+  std::string_view name;  // tells the commands apart (tests replace handlers by it)
+  std::vector<TMain_Binding> bindings;
+  Main_Condition condition = Main_Condition::Always;
+  TMain_Handler run;
+};
+
+// The commands of the main screen, in the order events are matched.
+extern std::vector<TMain_Command> Main_Commands;
+
+// Fills Main_Commands with the commands and their handlers, and wires the
+// hooks the map and the unit list call back through (Map_Hooks, Unit_Hooks).
+// Build_Main_Screen does it when Main_Commands is empty.
+void Main_Commands_Init();
+
+// The command of that name; throws std::out_of_range when there is none.
+TMain_Command& Main_Command(std::string_view name);
+
+// The main screen's own steps around operations of other modules.  The rows
+// use them with the client's operations; tests with stand-ins.
+//   Then_Redraw_Map: the operation, then the map is drawn again.
+//   Save_Orders: the orders are written, the cursor region is loaded again and
+//     "Befehle gespeichert" is said when the write succeeded.
+//   Export_Box: the operation with the name of the box between cursor and
+//     anchor, "(" cursor x "," y "," anchor x "," y ")".
+//   Ask_Import: asks for a file name; a name that is not empty is imported
+//     and the view centred on the cursor again.
+TMain_Handler Then_Redraw_Map(std::function<void()> operation);
+TMain_Handler Save_Orders(std::function<bool()> write);
+TMain_Handler Export_Box(std::function<void(const std::string& box)> operation);
+TMain_Handler Ask_Import(std::function<void(const std::string& file)> import);
 
 struct TMain_Screen {
   bool leave = false;
@@ -124,11 +118,9 @@ void Build_Main_Screen(int16_t centre_x, int16_t centre_y);
 // buttons with their areas.
 void Menu_Bar();
 
-// The action an event asks for, after its condition; None when the event has
-// no entry or its condition fails.
-Main_Action Dispatch(const TEvent& ev);
-// Runs an action.
-void Perform(Main_Action action, const TEvent& ev);
+// The command an event asks for, after its condition; nullptr when the event
+// has no binding or the condition fails.
+const TMain_Command* Dispatch(const TEvent& ev);
 
 // Runs until Esc or " Ende ".
 void Main_Loop();

@@ -166,7 +166,7 @@ int Quarn_Main(const std::vector<std::string>& params) {
   Map_Exchange_Init();
   Map_Exchange.trace = [](std::string_view line) { Trace(line); };
   Main_Screen = TMain_Screen{};
-  Main_Hooks_Init();
+  Main_Commands_Init();
   World.Mark_All = Has_Switch("/MarkAll");
   Heap_Set_Reserve(HM_Default_Reserve);
   Create_World_Lists();

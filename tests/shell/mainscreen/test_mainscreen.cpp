@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
+#include <stdexcept>
+#include <utility>
 
 #include "client/settings/config.h"
 #include "client/shell/mainscreen.h"
@@ -19,22 +22,18 @@ class Main_Test : public Map_Test {
 
   void SetUp() override {
     Map_Test::SetUp();
-    Main_Hooks_Init();
+    Main_Commands_Init();
     Main_Screen = TMain_Screen{};
     World.Turn_Code = 305;
     auto log = [this](const char* what) { return [this, what] { calls.push_back(what); }; };
-    auto& h = Main_Hooks;
-    h.region_form = [this](bool terrain) { calls.push_back(terrain ? "form terrain" : "form"); };
-    h.make_ocean = log("ocean");
-    h.castles = log("castles");
-    h.ships = log("ships");
-    h.description = log("description");
-    h.trade = log("trade");
-    h.write_orders = [this] {
+    Main_Command("region form").run = Then_Redraw_Map(log("form"));
+    Main_Command("region form terrain").run = Then_Redraw_Map(log("form terrain"));
+    for (const char* name : {"make ocean", "castles", "ships", "description", "trade", "messages"})
+      Main_Command(name).run = log(name);
+    Main_Command("save orders").run = Save_Orders([this] {
       calls.push_back("write orders");
       return save_succeeds;
-    };
-    h.messages = log("messages");
+    });
     Map_Hooks.show_units = [this](bool own, int start) {
       calls.push_back(std::string(own ? "own units " : "foreign units ") + std::to_string(start));
     };
@@ -159,53 +158,178 @@ struct Dispatch_Case {
   TEvent ev;
   int16_t cursor_x, cursor_y;  // (0,0) status 1, (1,0) status 0, (2,0) 301, (5,5) none
   int zoom;
-  Main_Action action;
+  const char* command;  // "" for none
 };
 
 TEST_F(Main_Test, ConditionsAreCheckedBeforeTheAction) {
-  using A = Main_Action;
   const Dispatch_Case cases[] = {
-      {"d on the current report", Key_Event('d'), 0, 0, 3, A::None},
-      {"d on a neighbour", Key_Event('d'), 1, 0, 3, A::Region_Form},
-      {"d on an empty position", Key_Event('d'), 5, 5, 3, A::Region_Form},
-      {"D on an earlier turn", Key_Event('D'), 2, 0, 3, A::Region_Form_Terrain},
-      {"Edit on the current report", Button_Event(13), 0, 0, 3, A::None},
-      {"Edit on a neighbour", Button_Event(13), 1, 0, 3, A::Region_Form},
-      {"Ctrl-O on the current report", Key_Event(15), 0, 0, 3, A::None},
-      {"Ctrl-O on a neighbour", Key_Event(15), 1, 0, 3, A::Make_Ocean},
-      {"b on a neighbour", Key_Event('b'), 1, 0, 3, A::None},
-      {"B on the current report", Key_Event('B'), 0, 0, 3, A::Castles},
-      {"s on an earlier turn", Key_Event('s'), 2, 0, 3, A::None},
-      {"S anywhere", Key_Event('S'), 5, 5, 3, A::Next_Ship},
-      {"r on the current report", Key_Event('r'), 0, 0, 3, A::Description},
-      {"h on a neighbour", Key_Event('h'), 1, 0, 3, A::None},
-      {"H on an earlier turn", Key_Event('H'), 2, 0, 3, A::Trade},
-      {"Handel on an empty position", Button_Event(5), 5, 5, 3, A::None},
-      {"< on a neighbour", Key_Event('<'), 1, 0, 3, A::None},
-      {"> on the current report", Key_Event('>'), 0, 0, 3, A::Party_All},
-      {"Enter on a neighbour goes to the unit screen", Key_Event(13, 28), 1, 0, 3, A::Own_Units},
-      {"own persons button on a neighbour", Button_Event(3), 1, 0, 3, A::None},
-      {"foreign persons button on the report", Button_Event(4), 0, 0, 3, A::Foreign_Units},
-      {"+ at level 3", Key_Event('+'), 0, 0, 3, A::None},
-      {"+ at level 2", Key_Event('+'), 0, 0, 2, A::Zoom_In},
-      {"- at level 1", Key_Event('-'), 0, 0, 1, A::None},
-      {"- at level 3", Key_Event('-'), 0, 0, 3, A::Zoom_Out},
-      {"F1", Key_Event(0, 59), 0, 0, 3, A::Help},
-      {"; is not F1", Key_Event(';', 39), 0, 0, 3, A::None},
-      {"F6 has no entry", Key_Event(0, 64), 0, 0, 3, A::None},
-      {"Up", Key_Event(0, 72), 0, 0, 3, A::Cursor_Up},
-      {"Ctrl-Minus", Key_Event(31), 0, 0, 3, A::Overview_Map},
-      {"Ende", Button_Event(1), 0, 0, 3, A::Leave},
-      {"Esc", Key_Event(27, 1), 0, 0, 3, A::Leave},
-      {"a map cell", Button_Event(305), 0, 0, 3, A::Map_Mouse},
-      {"an unknown area", Button_Event(15), 0, 0, 3, A::None},
-      {"automatic orders area", Button_Event(16), 0, 0, 3, A::Generate_Auto_Orders},
+      {"d on the current report", Key_Event('d'), 0, 0, 3, ""},
+      {"d on a neighbour", Key_Event('d'), 1, 0, 3, "region form"},
+      {"d on an empty position", Key_Event('d'), 5, 5, 3, "region form"},
+      {"D on an earlier turn", Key_Event('D'), 2, 0, 3, "region form terrain"},
+      {"Edit on the current report", Button_Event(13), 0, 0, 3, ""},
+      {"Edit on a neighbour", Button_Event(13), 1, 0, 3, "region form"},
+      {"Ctrl-O on the current report", Key_Event(15), 0, 0, 3, ""},
+      {"Ctrl-O on a neighbour", Key_Event(15), 1, 0, 3, "make ocean"},
+      {"b on a neighbour", Key_Event('b'), 1, 0, 3, ""},
+      {"B on the current report", Key_Event('B'), 0, 0, 3, "castles"},
+      {"s on an earlier turn", Key_Event('s'), 2, 0, 3, ""},
+      {"S anywhere", Key_Event('S'), 5, 5, 3, "next ship"},
+      {"r on the current report", Key_Event('r'), 0, 0, 3, "description"},
+      {"h on a neighbour", Key_Event('h'), 1, 0, 3, ""},
+      {"H on an earlier turn", Key_Event('H'), 2, 0, 3, "trade"},
+      {"Handel on an empty position", Button_Event(5), 5, 5, 3, ""},
+      {"< on a neighbour", Key_Event('<'), 1, 0, 3, ""},
+      {"> on the current report", Key_Event('>'), 0, 0, 3, "party in all regions"},
+      {"Enter on a neighbour goes to the unit screen", Key_Event(13, 28), 1, 0, 3, "own units"},
+      {"own persons button on a neighbour", Button_Event(3), 1, 0, 3, ""},
+      {"foreign persons button on the report", Button_Event(4), 0, 0, 3, "foreign units"},
+      {"+ at level 3", Key_Event('+'), 0, 0, 3, ""},
+      {"+ at level 2", Key_Event('+'), 0, 0, 2, "zoom in"},
+      {"- at level 1", Key_Event('-'), 0, 0, 1, ""},
+      {"- at level 3", Key_Event('-'), 0, 0, 3, "zoom out"},
+      {"F1", Key_Event(0, 59), 0, 0, 3, "help"},
+      {"; is not F1", Key_Event(';', 39), 0, 0, 3, ""},
+      {"F6 has no entry", Key_Event(0, 64), 0, 0, 3, ""},
+      {"Up", Key_Event(0, 72), 0, 0, 3, "cursor up"},
+      {"Ctrl-Minus", Key_Event(31), 0, 0, 3, "overview map"},
+      {"Ende", Button_Event(1), 0, 0, 3, "leave"},
+      {"Esc", Key_Event(27, 1), 0, 0, 3, "leave"},
+      {"a map cell", Button_Event(305), 0, 0, 3, "map mouse"},
+      {"an unknown area", Button_Event(15), 0, 0, 3, ""},
+      {"automatic orders area", Button_Event(16), 0, 0, 3, "generate auto orders"},
   };
   for (const auto& c : cases) {
     Set_Zoom(static_cast<uint8_t>(c.zoom));
     Frame_Region(c.cursor_x, c.cursor_y, Cursor_Attr);
-    EXPECT_EQ(static_cast<int>(Dispatch(c.ev)), static_cast<int>(c.action)) << c.what;
+    const TMain_Command* command = Dispatch(c.ev);
+    EXPECT_EQ(command ? command->name : "", c.command) << c.what;
   }
+}
+
+// Every key and button of the main screen with the command it asks for, on
+// a region where the command's condition holds: (0,0) is described by the
+// report, (1,0) only a neighbour.
+TEST_F(Main_Test, EveryKeyAndButtonAsksForItsCommand) {
+  struct Case {
+    TEvent ev;
+    const char* command;
+    bool on_neighbour = false;
+  };
+  namespace k = platform;
+  const Case cases[] = {
+      {Key_Event(0, k::K_F1), "help"},
+      {Key_Event(0, k::K_F2), "messages"},
+      {Key_Event(0, k::K_F3), "events"},
+      {Key_Event(0, k::K_F4), "battles"},
+      {Key_Event(0, k::K_F5), "errors"},
+      {Key_Event(0, k::K_F7), "ship highlight"},
+      {Key_Event(0, k::K_F8), "all units toggle"},
+      {Key_Event(0, k::K_F9), "statistics"},
+      {Key_Event(0, k::K_F10), "addresses"},
+      {Key_Event(0, k::K_UP), "cursor up"},
+      {Key_Event(0, k::K_LEFT), "cursor left"},
+      {Key_Event(0, k::K_RIGHT), "cursor right"},
+      {Key_Event(0, k::K_DOWN), "cursor down"},
+      {Key_Event(2), "peasant view"},
+      {Key_Event(4), "index check"},
+      {Key_Event(5), "client commands"},
+      {Key_Event(11), "comments"},
+      {Key_Event(13), "own units"},
+      {Key_Event('e'), "own units"},
+      {Key_Event(14), "next commented"},
+      {Key_Event(15), "make ocean", true},
+      {Key_Event(19), "save orders"},
+      {Key_Event(20), "income"},
+      {Key_Event(21), "unit number export"},
+      {Key_Event(23), "one order for all"},
+      {Key_Event(26), "peasant history"},
+      {Key_Event(27), "leave"},
+      {Key_Event(31), "overview map"},
+      {Key_Event('+'), "zoom in"},
+      {Key_Event('-'), "zoom out"},
+      {Key_Event('<'), "party in region"},
+      {Key_Event('>'), "party in all regions"},
+      {Key_Event('A'), "remove auto orders"},
+      {Key_Event('a'), "generate auto orders"},
+      {Key_Event('B'), "castles"},
+      {Key_Event('b'), "castles"},
+      {Key_Event('C'), "colour editor"},
+      {Key_Event('c'), "palette"},
+      {Key_Event('D'), "region form terrain", true},
+      {Key_Event('d'), "region form", true},
+      {Key_Event('E'), "foreign units"},
+      {Key_Event('F'), "find"},
+      {Key_Event('f'), "find"},
+      {Key_Event('H'), "trade"},
+      {Key_Event('h'), "trade"},
+      {Key_Event('I'), "map import"},
+      {Key_Event('i'), "map import"},
+      {Key_Event('K'), "configuration"},
+      {Key_Event('k'), "configuration"},
+      {Key_Event('M'), "mark box"},
+      {Key_Event('m'), "mark"},
+      {Key_Event('N'), "previous own"},
+      {Key_Event('n'), "next own"},
+      {Key_Event('P'), "letters"},
+      {Key_Event('p'), "letters"},
+      {Key_Event('R'), "description"},
+      {Key_Event('r'), "description"},
+      {Key_Event('S'), "next ship"},
+      {Key_Event('s'), "ships"},
+      {Key_Event('X'), "box text export"},
+      {Key_Event('x'), "map export"},
+      {Button_Event(1), "leave"},
+      {Button_Event(2), "help"},
+      {Button_Event(3), "own units"},
+      {Button_Event(4), "foreign units"},
+      {Button_Event(5), "trade"},
+      {Button_Event(6), "configuration"},
+      {Button_Event(7), "find"},
+      {Button_Event(8), "castles"},
+      {Button_Event(9), "ships"},
+      {Button_Event(10), "events"},
+      {Button_Event(11), "messages"},
+      {Button_Event(12), "errors"},
+      {Button_Event(13), "region form", true},
+      {Button_Event(14), "statistics"},
+      {Button_Event(16), "generate auto orders"},
+      {Button_Event(101), "map mouse"},
+  };
+  Set_Zoom(2);
+  for (const auto& c : cases) {
+    Frame_Region(c.on_neighbour ? 1 : 0, 0, Cursor_Attr);
+    const TMain_Command* command = Dispatch(c.ev);
+    EXPECT_EQ(command ? command->name : "", c.command) << "key " << int(c.ev.ch) << "/" << int(c.ev.scan)
+                                                       << " area " << c.ev.code;
+  }
+}
+
+// A key or an area bound twice would only ever reach the first of its
+// commands.
+TEST_F(Main_Test, NoKeyOrAreaBelongsToTwoCommands) {
+  std::set<std::pair<int, int>> bound;
+  std::set<std::string_view> names;
+  for (const auto& c : Main_Commands) {
+    EXPECT_TRUE(names.insert(c.name).second) << c.name;
+    for (const auto& b : c.bindings)
+      EXPECT_TRUE(bound.insert({static_cast<int>(b.input), b.code}).second)
+          << c.name << ": " << static_cast<int>(b.input) << " " << b.code;
+  }
+}
+
+TEST_F(Main_Test, HandlersAreReplacedByTheCommandsName) {
+  Main_Command("statistics").run = [this] { calls.push_back("statistics"); };
+  Main_Command("map mouse").run = [this](const TEvent& ev) {
+    calls.push_back("cell " + std::to_string(ev.code) + " mask " + std::to_string(ev.mask));
+  };
+  Build();
+  b->Push_Ext(platform::K_F9);
+  b->Push_Click(4 + 9 * 3 + 2, 12 + 6 * 1 + 2);  // press and release
+  b->Push_Key(27, 1);
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(calls, (std::vector<std::string>{"statistics", "cell 402 mask 2", "cell 402 mask 4"}));
+  EXPECT_THROW(Main_Command("no such command"), std::out_of_range);
 }
 
 TEST_F(Main_Test, EscAndTheEndButtonLeaveTheLoop) {
@@ -372,7 +496,7 @@ TEST_F(Main_Test, LeftHeldRightReleasedMarksTheRegionUnderTheMouse) {
 
 TEST_F(Main_Test, BoxExportIsNamedAfterCursorAndAnchor) {
   std::string name;
-  Main_Hooks.box_text_export = [&](const std::string& n) { name = n; };
+  Main_Command("box text export").run = Export_Box([&](const std::string& n) { name = n; });
   Build();
   Map_View.anchor_x = -3;
   Map_View.anchor_y = 4;
@@ -386,7 +510,7 @@ TEST_F(Main_Test, BoxExportIsNamedAfterCursorAndAnchor) {
 
 TEST_F(Main_Test, ImportAsksForTheFileName) {
   std::vector<std::string> files;
-  Main_Hooks.map_import = [&](const std::string& f) { files.push_back(f); };
+  Main_Command("map import").run = Ask_Import([&](const std::string& f) { files.push_back(f); });
   Build();
   b->Push_Key('i');
   b->Push_Text("karte.txt\r");
@@ -415,7 +539,7 @@ class Main_Wired_Test : public Map_Test {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::filesystem::current_path(dir);
-    Main_Hooks_Init();
+    Main_Commands_Init();
     Main_Screen = TMain_Screen{};
     World.Turn_Code = 305;
     World.Own_Party = 42;
