@@ -3,7 +3,10 @@
 // cursor move with and without scrolling, and a zoom out and in, each as a
 // ratio against one plain walk over LRegion measured in the same run.  The
 // bytes a key sends to the terminal come from the terminal renderer fed with
-// every screen the program presents.
+// every screen the program presents.  With 50,000 unit comments loaded, a
+// cursor move in the unit list (which shows the comment of the unit under
+// the cursor) and the map's Ctrl-N jump are timed in milliseconds against
+// their aim of 0.1 ms.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,6 +16,7 @@
 #include <sstream>
 #include <string>
 
+#include "client/orders/unitlist.h"
 #include "client/report/reader.h"
 #include "client/settings/config.h"
 #include "client/store/regionindex.h"
@@ -52,6 +56,8 @@ class Counting_Backend : public platform::Headless_Backend {
 };
 
 Counting_Backend* g_backend = nullptr;
+constexpr int32_t g_comments = 50000;
+double g_unit_move_ms = -1, g_ctrl_n_ms = -1;  // of the last run
 double g_baseline_ns = 0;
 
 using Clock = std::chrono::steady_clock;
@@ -95,6 +101,12 @@ void Setup_World() {
   Reader.file.Open_Bytes(bytes.str());
   Reader.file_name = "REPORT.TXT";
   Read_Report_File();
+  // A comment for every unit of the game: the comments list of a large game.
+  for (int32_t n = 1; n <= g_comments; ++n) {
+    World.Bemerkung.Set(std::to_string(n) + " Kommentar zur Einheit " + std::to_string(n));
+    World.LBemerkung->Appende();
+  }
+  Unit_List_Init();
   Map_View_Init();
   Centre_View(0, 0);
   Frame_Region(0, 0, Cursor_Attr);
@@ -187,12 +199,62 @@ void BM_Zoom_Out_And_In(benchmark::State& state) {
   });
 }
 
+// The unit list of a region with own units, opened and left with Esc after
+// `moves` cursor moves (Down and Up in turn, each a key of its own).
+double Unit_List_ms(int moves) {
+  for (int i = 0; i < moves; ++i) {
+    g_backend->Push_Idle();
+    g_backend->Push_Ext(i % 2 == 0 ? 0x50 : 0x48);  // Down, Up
+  }
+  g_backend->Push_Idle();
+  g_backend->Push_Key(platform::C_ESC);
+  auto t0 = Clock::now();
+  Show_Units(true, 1);
+  Flush_Screen();
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+// One cursor move in the unit list: the difference of a run with 40 moves
+// and one without, per move.
+void BM_Unit_List_Move_50000_Comments(benchmark::State& state) {
+  Goto_Region(0, 0);
+  constexpr int moves = 40;
+  double ms = 0;
+  int64_t runs = 0;
+  for (auto _ : state) {
+    ms += Unit_List_ms(moves) - Unit_List_ms(0);
+    ++runs;
+  }
+  const double per_move = ms / static_cast<double>(runs) / moves;
+  state.counters["ms_per_move"] = per_move;
+  state.counters["aim_ms"] = 0.1;
+  g_unit_move_ms = per_move;
+}
+
+// Ctrl-N on the map: the next region with an own unit that has a plain
+// comment, every unit having one.
+void BM_Map_Ctrl_N_50000_Comments(benchmark::State& state) {
+  double ms = 0;
+  int64_t runs = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    Next_Commented_Region();
+    ms += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    ++runs;
+  }
+  state.counters["ms_per_jump"] = ms / static_cast<double>(runs);
+  state.counters["aim_ms"] = 0.1;
+  g_ctrl_n_ms = ms / static_cast<double>(runs);
+}
+
 BENCHMARK(BM_Walk_LRegion)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Redraw_Level3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Redraw_Level1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Cursor_Move)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Cursor_Move_Scrolling)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Zoom_Out_And_In)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Unit_List_Move_50000_Comments)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Map_Ctrl_N_50000_Comments)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -202,6 +264,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  if (g_unit_move_ms >= 0)
+    std::printf("unit list cursor move with %d comments: %.4f ms (aim < 0.1 ms)\n", g_comments, g_unit_move_ms);
+  if (g_ctrl_n_ms >= 0) std::printf("map Ctrl-N with %d comments: %.4f ms (aim < 0.1 ms)\n", g_comments, g_ctrl_n_ms);
   Dispose_World_Lists();
   return 0;
 }
