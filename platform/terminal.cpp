@@ -264,6 +264,18 @@ std::string Terminal_Backend::Leave_Sequence() const {
 }
 
 void Terminal_Backend::Enter() {
+  // What a signal handler restores is in place before the terminal changes:
+  // a stop or an ending signal that comes while the modes are being set
+  // still hands the terminal back.
+  std::string restore = Leave_Sequence();
+  sig.active = 0;
+  sig.in_fd = in_fd_;
+  sig.out_fd = out_fd_;
+  sig.saved = saved_;
+  sig.restore_len = std::min(restore.size(), sizeof sig.restore);
+  memcpy(sig.restore, restore.data(), sig.restore_len);
+  sig.active = 1;
+
   termios raw = saved_;
   raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
@@ -279,15 +291,6 @@ void Terminal_Backend::Enter() {
   Write(s);
   renderer_.Forget_State();
   renderer_.Invalidate();
-
-  std::string restore = Leave_Sequence();
-  sig.active = 0;
-  sig.in_fd = in_fd_;
-  sig.out_fd = out_fd_;
-  sig.saved = saved_;
-  sig.restore_len = std::min(restore.size(), sizeof sig.restore);
-  memcpy(sig.restore, restore.data(), sig.restore_len);
-  sig.active = 1;
   entered_ = true;
 }
 
