@@ -26,10 +26,21 @@ struct Program_Result {
 inline Program_Result Run_Captured(const std::string& program, const std::vector<std::string>& args,
                                    const std::filesystem::path& dir,
                                    const std::vector<std::pair<std::string, std::string>>& env = {}) {
-  const std::filesystem::path out = dir / ".run.out", err = dir / ".run.err";
+  // The output goes to files of this run's own, outside `dir`.
+  auto unique_file = [] {
+    std::string name = (std::filesystem::temp_directory_path() / "quarn_run_XXXXXX").string();
+    int fd = mkstemp(name.data());
+    if (fd >= 0) close(fd);
+    return std::filesystem::path(name);
+  };
+  const std::filesystem::path out = unique_file(), err = unique_file();
   Program_Result r;
   pid_t pid = fork();
-  if (pid < 0) return r;
+  if (pid < 0) {
+    std::filesystem::remove(out);
+    std::filesystem::remove(err);
+    return r;
+  }
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(126);
     for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "tests/e2e/program_run.h"
+#include "tests/e2e/readme.h"
 
 namespace fs = std::filesystem;
 
@@ -74,11 +75,18 @@ TEST_F(QuarnCommandLineRun, HelpIsTheUsageTextFollowedByEverySwitch) {
   const auto usage = Run({"/?"});
   EXPECT_EQ(usage.status, 0);
   ASSERT_EQ(r.out.rfind(usage.out, 0), 0u) << r.out;
-  const std::string list = r.out.substr(usage.out.size());
-  for (const char* sw : {"/?", "--help", "--version", "/R:", "<file>", "/C:", "/I:", "/MarkAll", "/NoExplode",
-                         "/Mono", "/Color", "/BigEdit", "/NoBoundary", "/map", "/debug", "/Reset", "/editcolor",
-                         "/KDL?"})
-    EXPECT_NE(list.find("\n " + std::string(sw)), std::string::npos) << sw << "\n" << list;
+  // Every switch of the README's table follows, at the start of a line
+  // (switches are found in any letter case; the value after ':' is shown as
+  // a placeholder).
+  const std::string list = e2e::Lower(r.out.substr(usage.out.size()));
+  const auto rows = e2e::First_Cells(e2e::Markdown_Section(e2e::Readme(), "## quarn"), "| switch |");
+  ASSERT_GT(rows.size(), 15u);
+  for (const auto& row : rows)
+    for (std::string sw : e2e::Code_Spans(row)) {
+      if (sw == "file") sw = "<file>";
+      sw = e2e::Lower(sw.substr(0, sw.find(':') == std::string::npos ? sw.size() : sw.find(':') + 1));
+      EXPECT_NE(list.find("\n " + sw), std::string::npos) << sw << "\n" << list;
+    }
   EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
   EXPECT_EQ(e2e::Names_In(dir_), before);
 }
