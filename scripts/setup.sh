@@ -11,6 +11,11 @@ command -v tmux >/dev/null 2>&1 || quarn_need+=(tmux)
 [ -e /usr/include/gtest/gtest.h ] || quarn_need+=(libgtest-dev)
 [ -e /usr/include/gmock/gmock.h ] || quarn_need+=(libgmock-dev)
 [ -e /usr/include/benchmark/benchmark.h ] || quarn_need+=(libbenchmark-dev)
+# The package and manual page tests: cpack's run-time dependencies, dpkg -x,
+# man -l and groff.
+command -v dpkg-shlibdeps >/dev/null 2>&1 || quarn_need+=(dpkg-dev)
+command -v man >/dev/null 2>&1 || quarn_need+=(man-db)
+command -v groff >/dev/null 2>&1 || quarn_need+=(groff-base)
 
 if [ ${#quarn_need[@]} -gt 0 ]; then
   echo "Installing: ${quarn_need[*]}"
