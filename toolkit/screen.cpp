@@ -87,6 +87,23 @@ void Set_Cursor_Shape(platform::Cursor_Shape shape) { Scr.cursor = shape; }
 uint8_t Text_Attr() { return Scr.out_attr; }
 void Set_Text_Attr(uint8_t attr) { Scr.out_attr = attr; }
 
+void Show_Text_Screen(const std::vector<std::string>& lines) {
+  if (Scr.cells.empty()) Screen_Init();
+  Set_Output_Window(1, 1, platform::Screen_Columns, Screen_Rows());
+  Set_Text_Attr(0x07);
+  Clear_Area(1, 1, platform::Screen_Columns, Screen_Rows());
+  int row = 1;
+  for (const auto& line : lines) {
+    size_t at = 0;
+    do {
+      Say(1, row++, std::string_view(line).substr(at, platform::Screen_Columns));
+      at += platform::Screen_Columns;
+    } while (at < line.size());
+  }
+  Set_Cursor(1, std::min(row, Screen_Rows()));
+  Flush_Screen();
+}
+
 std::string Blanks(int n) { return std::string(static_cast<size_t>(std::clamp(n, 0, 255)), ' '); }
 
 std::string Replicate(char ch, int n) { return std::string(static_cast<size_t>(std::clamp(n, 0, 255)), ch); }

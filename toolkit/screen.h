@@ -59,6 +59,12 @@ void Set_Cursor_Shape(platform::Cursor_Shape shape);
 uint8_t Text_Attr();
 void Set_Text_Attr(uint8_t attr);
 
+// Clears the whole screen in light grey on black and writes the lines from
+// the top; a line wider than the screen goes on in the next row, as on the
+// console.  The cursor stands below them and the screen is shown.  (The
+// error screens that end the program.)
+void Show_Text_Screen(const std::vector<std::string>& lines);
+
 // Text helpers.
 std::string Blanks(int n);                 // n <= 255
 std::string Replicate(char ch, int n);     // n <= 255

@@ -39,6 +39,7 @@
 #include "client/store/mapfile.h"
 #include "client/store/regionindex.h"
 #include "client/store/world.h"
+#include "client/views/mapfileview.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/headless.h"

@@ -18,6 +18,7 @@
 #include "toolkit/boxes.h"
 #include "toolkit/colors.h"
 #include "toolkit/screen.h"
+#include "toolkit/text.h"
 #include "toolkit/windows.h"
 
 TAuto_Orders Auto_Orders;

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "client/settings/config.h"
-#include "client/store/loading.h"
 #include "client/store/numbers.h"
 #include "client/store/unitsearch.h"
 #include "client/store/world.h"
@@ -17,6 +16,7 @@
 #include "toolkit/errors.h"
 #include "toolkit/screen.h"
 #include "toolkit/splash.h"
+#include "toolkit/text.h"
 
 TOrders Orders;
 
@@ -263,14 +263,15 @@ int32_t File_Turn_Code(const std::string& line) {
 }
 
 // The orders of the file from the line after PARTEI on.
-void Read_Orders(const std::vector<std::string_view>& lines, size_t i, int64_t& done, int64_t size) {
+void Read_Orders(const std::vector<std::string_view>& lines, size_t i, int64_t& done, int64_t size,
+                 const TProgress& progress) {
   TUnit_Places places;
   places.Build(true);
   THMListe* current = nullptr;  // the order lines of the current unit
   for (; i < lines.size(); ++i) {
     std::string_view line = Trim_Right(lines[i]);
     done += static_cast<int64_t>(lines[i].size()) + 2;
-    Loading_Progress(Bar_Orders, done, size);
+    if (progress) progress(done, size);
     if (line.empty() || line[0] == ';') continue;
     if (Head_Is(line, 9, "NAECHSTER")) break;
     if (Head_Is(line, 7, "EINHEIT")) {
@@ -304,7 +305,7 @@ void Read_Orders(const std::vector<std::string_view>& lines, size_t i, int64_t& 
 
 }  // namespace
 
-int read_commands() {
+int read_commands(const TProgress& progress) {
   if (World.Own_Party == -1) Internal_Error("Keine Partei aktiv;read_commands, quarn_r");
   const std::string& name = Settings.orders_name;
   std::string path = platform::Find_File(name);
@@ -315,13 +316,13 @@ int read_commands() {
 
   const int64_t size = static_cast<int64_t>(bytes.size());
   int64_t done = 0;
-  Loading_Progress(Bar_Orders, 0, size);
+  if (progress) progress(0, size);
   std::vector<std::string_view> lines = Split_Lines_Of(bytes);
   TRegion_Position saved;
 
   for (size_t i = 0; i < lines.size(); ++i) {
     done += static_cast<int64_t>(lines[i].size()) + 2;
-    Loading_Progress(Bar_Orders, done, size);
+    if (progress) progress(done, size);
     if (!Head_Is(Trim(lines[i]), 6, "PARTEI")) continue;
     std::string partei = Trim(lines[i]);
 
@@ -329,9 +330,9 @@ int read_commands() {
     char answer;
     if (party == World.Own_Party) {
       if (File_Turn_Code(partei) >= World.Turn_Code) {
-        Read_Orders(lines, i + 1, done, size);
+        Read_Orders(lines, i + 1, done, size, progress);
         saved.Restore();
-        Loading_Progress(Bar_Orders, size, size);
+        if (progress) progress(size, size);
         return 0;
       }
       answer = INFO("Es exisitiert eine veraltete Befehlsdatei;" + Shown_Name(name, 70) + ".;;" +
@@ -348,6 +349,6 @@ int read_commands() {
     break;
   }
   saved.Restore();
-  Loading_Progress(Bar_Orders, size, size);
+  if (progress) progress(size, size);
   return 0;
 }

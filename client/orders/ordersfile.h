@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "client/store/progress.h"
+
 struct TOrders {
   // Write the orders of every own unit of the report, not only of those whose
   // orders were given or changed in this run (F8).  Off at start-up.
@@ -49,11 +51,12 @@ std::string Build_Commands(bool warn, int* written = nullptr, int* own_units = n
 // the extension ".bak".
 std::string Backup_Name(std::string_view orders_name);
 
-// Reads the orders file named in the settings at start-up.  0 when the file
-// was read or its reading declined, else the DOS error number of opening it
-// (which the caller ignores).  Ends the program (exit code 0) when the player
-// refuses to overwrite an outdated or foreign orders file.
-int read_commands();
+// Reads the orders file named in the settings at start-up, reporting the
+// bytes read to `progress`.  0 when the file was read or its reading
+// declined, else the DOS error number of opening it (which the caller
+// ignores).  Ends the program (exit code 0) when the player refuses to
+// overwrite an outdated or foreign orders file.
+int read_commands(const TProgress& progress = {});
 
 // F8: switches between writing the orders of all units and of the edited
 // ones only and says which is on now.

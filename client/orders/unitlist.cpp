@@ -23,6 +23,7 @@
 #include "toolkit/explode.h"
 #include "toolkit/picker.h"
 #include "toolkit/screen.h"
+#include "toolkit/text.h"
 #include "toolkit/windows.h"
 
 TUnit_Hooks Unit_Hooks;

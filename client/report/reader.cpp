@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "client/settings/config.h"
-#include "client/store/loading.h"
 #include "client/store/numbers.h"
 #include "client/store/regionindex.h"
 #include "client/store/world.h"
@@ -20,6 +19,7 @@
 #include "toolkit/colors.h"
 #include "toolkit/errors.h"
 #include "toolkit/screen.h"
+#include "toolkit/text.h"
 
 TReader Reader;
 
@@ -130,7 +130,9 @@ void Append_Attribute(uint8_t code, std::string_view text) {
   World.Einheit.Lines->Appende();
 }
 
-void Progress() { Loading_Progress(Bar_Report, F().Position(), F().Size()); }
+void Progress() {
+  if (Reader.progress) Reader.progress(F().Position(), F().Size());
+}
 
 // ---------------------------------------------------- message sections
 
@@ -812,8 +814,9 @@ std::string Find_Report_File(const TReport_Request& request) {
   throw platform::Program_Exit{Exit_No_Report};
 }
 
-void Read_Report_File() {
+void Read_Report_File(const TProgress& progress) {
   Reset_Reader();
+  Reader.progress = progress;
   try {
     Read_Header();
     if (Read_Sections()) {
@@ -842,7 +845,7 @@ void Read_Report_File() {
   }
 }
 
-void Read_Report(const TReport_Request& request) {
+void Read_Report(const TReport_Request& request, const TProgress& progress) {
   std::string path = Find_Report_File(request);
   Reader.file_name = path;
   if (!Reader.file.Open(path)) {
@@ -850,7 +853,7 @@ void Read_Report(const TReport_Request& request) {
     File_Error(e ? e : 2, "Datei " + Box_Part(path, 60) + " nicht lesbar!;Hilfe: QUARN /?");
     throw platform::Program_Exit{5};
   }
-  Read_Report_File();
+  Read_Report_File(progress);
 }
 
 std::string Read_Error_Lines() {
@@ -868,7 +871,6 @@ std::string Read_Error_Lines() {
 
 void Read_Error_Report(bool below_screen) {
   Reader.error_text = Read_Error_Lines();
-  Close_Loading_Window();
   const int rows = Screen_Rows();
   Set_Output_Window(1, 1, platform::Screen_Columns, rows);
   Set_Text_Attr(0x07);

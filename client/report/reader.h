@@ -11,6 +11,7 @@
 
 #include "client/report/report_file.h"
 #include "client/report/sections.h"
+#include "client/store/progress.h"
 
 class THMListe;
 
@@ -63,6 +64,9 @@ struct TReader {
   // The text of the last reading-error report, or of the report not found
   // (for the shell to repeat after the screen is restored).
   std::string error_text;
+
+  // Where the bytes read so far go while a report is read.
+  TProgress progress;
 };
 extern TReader Reader;
 
@@ -76,11 +80,12 @@ struct TReport_Request {
 // The exit code of a start that finds no report.
 inline constexpr int Exit_No_Report = 4;
 
-// Finds, opens and reads the report.  Fatal states end the program through
-// the internal error (exit code 5); a missing report after its box with exit
-// code Exit_No_Report; a value out of its range or another run-time fault after the
-// reading-error report with the run-time error number.
-void Read_Report(const TReport_Request& request);
+// Finds, opens and reads the report, reporting the bytes read to
+// `progress`.  Fatal states end the program through the internal error (exit
+// code 5); a missing report after its box with exit code Exit_No_Report; a
+// value out of its range or another run-time fault after the reading-error
+// report with the run-time error number.
+void Read_Report(const TReport_Request& request, const TProgress& progress = {});
 
 // The name of the report file that Read_Report would open (the boxes of the
 // search included); ends the program when there is none.
@@ -88,7 +93,7 @@ std::string Find_Report_File(const TReport_Request& request);
 
 // Reads a report from an opened file (the reading itself, for tests and
 // benchmarks that bring their own bytes).
-void Read_Report_File();
+void Read_Report_File(const TProgress& progress = {});
 
 // The lines of the reading-error report for the current position.
 std::string Read_Error_Lines();

@@ -5,6 +5,7 @@
 #include "client/report/report_file.h"
 #include "client/store/heapmana.h"
 #include "client/store/numbers.h"
+#include "toolkit/text.h"
 
 void Wrap_Chunk(int width, std::string_view& pending, std::string& piece) {
   const int have = static_cast<int>(piece.size());

@@ -12,6 +12,7 @@
 #include "toolkit/boxes.h"
 #include "toolkit/errors.h"
 #include "toolkit/screen.h"
+#include "toolkit/text.h"
 
 TMap_Exchange Map_Exchange;
 

@@ -21,6 +21,7 @@
 #include "client/views/browse.h"
 #include "client/views/help.h"
 #include "client/views/map.h"
+#include "client/views/mapfileview.h"
 #include "client/views/navigation.h"
 #include "client/views/regionform.h"
 #include "client/views/regionpanel.h"

@@ -14,13 +14,14 @@
 #include "client/shell/cmdline.h"
 #include "client/shell/mainscreen.h"
 #include "client/shell/resetguard.h"
-#include "client/store/loading.h"
-#include "client/store/mapfile.h"
+#include "client/store/heapmana.h"
 #include "client/store/regionindex.h"
 #include "client/store/unitsearch.h"
 #include "client/store/world.h"
 #include "client/views/exports.h"
+#include "client/views/loading.h"
 #include "client/views/map.h"
+#include "client/views/mapfileview.h"
 #include "platform/cp437.h"
 #include "platform/doserror.h"
 #include "platform/files.h"
@@ -141,6 +142,7 @@ int Quarn_Main(const std::vector<std::string>& params) {
   bool mono = Has_Switch("/Mono") || platform::Get_Env("COLOR") == "0";
   if (Has_Switch("/Color")) mono = false;
   Toolkit_Init(0, mono);
+  HM_Show_Error_Screen = Show_Text_Screen;
   Install_Reset_Guard();
   Choose_Color_Set(Has_Switch("/Mono"), Has_Switch("/Color"));
   Palette_Init();
@@ -184,14 +186,14 @@ int Quarn_Main(const std::vector<std::string>& params) {
   // 7. Map, report, orders and comments behind the loading window.
   Open_Loading_Window();
   Trace("read map (Input)");
-  Load_Map();
+  Load_Map(Loading_Bar(Bar_Map));
   Trace("read data file (Input)");
   TReport_Request request;
   request.r_switch = Switch_Value("/R:");
   request.plain = Plain_Parameter();
-  Read_Report(request);
+  Read_Report(request, Loading_Bar(Bar_Report));
   Trace("read commands (Input)");
-  read_commands();
+  read_commands(Loading_Bar(Bar_Orders));
   Trace("read comments (Input)");
   read_comments();
   Close_Loading_Window();

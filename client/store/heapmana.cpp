@@ -18,9 +18,9 @@
 #include "platform/process.h"
 #include "platform/program_exit.h"
 #include "platform/swap_file.h"
-#include "toolkit/screen.h"
 
 THeapMana HeapMana;
+THM_Error_Screen HM_Show_Error_Screen = nullptr;
 
 // ------------------------------------------------------------------ nodes
 
@@ -57,23 +57,9 @@ class Mode_Guard {
   uint8_t saved_;
 };
 
-// Clears the whole screen in light grey on black and writes the lines.
+// The error screen, and its lines kept for the end of the program.
 void Show_Lines(const std::vector<std::string>& lines) {
-  if (Scr.cells.empty()) Screen_Init();
-  Set_Output_Window(1, 1, platform::Screen_Columns, Screen_Rows());
-  Set_Text_Attr(0x07);
-  Clear_Area(1, 1, platform::Screen_Columns, Screen_Rows());
-  // A line wider than the screen goes on in the next row, as on the console.
-  int row = 1;
-  for (const auto& line : lines) {
-    size_t at = 0;
-    do {
-      Say(1, row++, std::string_view(line).substr(at, platform::Screen_Columns));
-      at += platform::Screen_Columns;
-    } while (at < line.size());
-  }
-  Set_Cursor(1, std::min(row, Screen_Rows()));
-  Flush_Screen();
+  if (HM_Show_Error_Screen) HM_Show_Error_Screen(lines);
   HeapMana.fatal_text.clear();
   for (const auto& line : lines) HeapMana.fatal_text += line + "\n";
 }

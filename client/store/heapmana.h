@@ -16,8 +16,9 @@
 // budget less the bytes held by the nodes of all lists (record length + 8 per
 // node of an unsorted list, + 12 per node of a sorted one).
 //
-// Every error is fatal: the error screen is drawn, the list cleared and
-// platform::Program_Exit{253} thrown.
+// Every error is fatal: the error screen is drawn (through
+// HM_Show_Error_Screen), the list cleared and platform::Program_Exit{253}
+// thrown.
 #pragma once
 
 #include <cstdint>
@@ -367,6 +368,13 @@ struct THeapMana {
   std::string fatal_text;
 };
 extern THeapMana HeapMana;
+
+// Shows the lines of the list manager's error screen on a cleared screen.
+// The list manager draws nothing itself: the program start hands in the
+// toolkit's Show_Text_Screen.  Without one the lines are only kept in
+// HeapMana.fatal_text.
+using THM_Error_Screen = void (*)(const std::vector<std::string>& lines);
+extern THM_Error_Screen HM_Show_Error_Screen;
 
 // Starts the module: reads QUARN_HEAP (bytes; empty or invalid: unlimited)
 // and creates HeapMana_Control_List.  Starting twice does nothing.

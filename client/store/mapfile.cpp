@@ -5,26 +5,15 @@
 #include <cstdio>
 #include <vector>
 
-#include "client/store/loading.h"
-#include "client/store/numbers.h"
 #include "client/store/regionindex.h"
 #include "client/store/world.h"
 #include "platform/cp437.h"
 #include "platform/doserror.h"
 #include "platform/files.h"
-#include "toolkit/boxes.h"
-#include "toolkit/errors.h"
 
 TMap_File Map_File;
 
 namespace {
-
-std::string Key_Part(int v) {
-  if (v >= 0) return Zero_Pad(v, 7);
-  std::string s = Zero_Pad(-static_cast<int64_t>(v), 6);
-  s.insert(s.begin(), '-');
-  return s;
-}
 
 // The file as it exists (also under another letter case), or the name to
 // create.
@@ -35,9 +24,14 @@ std::string Map_Path() {
 
 }  // namespace
 
-std::string Map_Sort_Key(int16_t x, int16_t y) { return Key_Part(y + 5000) + Key_Part(x + 5000); }
+std::string Map_Sort_Key(int16_t x, int16_t y) {
+  // Seven characters each, a minus sign counting as one of them.
+  char key[16];
+  std::snprintf(key, sizeof key, "%07d%07d", y + 5000, x + 5000);
+  return key;
+}
 
-int Load_Map() {
+int Read_Map_File(const TProgress& progress) {
   std::string path = platform::Find_File(Map_File.name);
   if (path.empty()) return 2;
   // A directory opens as a stream here but can never be read.
@@ -49,7 +43,7 @@ int Load_Map() {
     size = std::ftell(f);
     std::fseek(f, 0, SEEK_SET);
   }
-  Loading_Progress(Bar_Map, 0, size);
+  if (progress) progress(0, size);
   THMListe& l = *World.LRegion;
   uint8_t rec[Region_Record_Size];
   int64_t pos = 0;
@@ -59,13 +53,13 @@ int Load_Map() {
       // Not the end of the file: the rest of the map would be missing, and
       // saving it at the end would lose it for good.
       std::fclose(f);
-      Last_Error(100, "Kartendatei " + Map_File.name + ": Lesefehler."_cp);
+      Map_File.read_error = "Kartendatei " + Map_File.name + ": Lesefehler."_cp;
       return 100;
     }
     if (n == 0) break;
     if (n < Region_Record_Size) {
       std::fclose(f);
-      Last_Error(100, "Kartendatei " + Map_File.name + ": der letzte Satz ist unvollständig."_cp);
+      Map_File.read_error = "Kartendatei " + Map_File.name + ": der letzte Satz ist unvollständig."_cp;
       return 100;
     }
     TRegion& r = World.Region;
@@ -82,14 +76,13 @@ int Load_Map() {
     l.Appende();
     Index_Add(r.X, r.Y, l.Count());
     pos += static_cast<int64_t>(n);
-    Loading_Progress(Bar_Map, pos, size);
+    if (progress) progress(pos, size);
   }
   std::fclose(f);
   return 0;
 }
 
-bool Save_Map() {
-  Wait_Box("Sichern der Karte");
+bool Write_Map_File() {
   THMListe& l = *World.LRegion;
   const TRegion saved = World.Region;
   const int32_t saved_rec = l.RecNo();
@@ -135,7 +128,5 @@ bool Save_Map() {
 
   if (saved_rec >= 1 && saved_rec <= l.Count()) l.Go(saved_rec);
   World.Region = saved;
-  Close_Wait_Box();
-  if (!ok) INFO("Kartendaten nicht scheibbar", Info_Note);
   return ok;
 }

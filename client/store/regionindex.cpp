@@ -4,10 +4,6 @@
 #include <unordered_set>
 
 #include "client/store/world.h"
-#include "toolkit/boxes.h"
-#include "toolkit/colors.h"
-#include "toolkit/screen.h"
-#include "toolkit/windows.h"
 
 TQuick_Region_List quick_region_list;
 
@@ -84,44 +80,27 @@ bool Goto_Region(int16_t x, int16_t y) {
   return false;
 }
 
-int Index_Check() {
+std::vector<TIndex_Step> Index_Check_Steps() {
   THMListe& l = *World.LRegion;
   const TRegion saved = World.Region;
   const int32_t saved_rec = l.RecNo();
-  constexpr int x1 = 28, y1 = 22, x2 = 52, y2 = 26;
-  Open_Window(x1, y1, x2, y2, "", "");
-  int errors = 0;
-  int shown = 0;
-  auto show = [&](int16_t x, int16_t y) {
-    Say_Attr(x1 + 2, y1 + 2, Right_Align("Region " + std::to_string(x) + "/" + std::to_string(y), 20),
-             Colors.Interior());
-    if (++shown % 256 == 0) Flush_Screen();
-  };
+  std::vector<TIndex_Step> steps;
+  steps.reserve(quick_region_list.nodes.size() + static_cast<size_t>(l.Count()));
   // What Goto_Region finds, for every coordinate pair at once: LRegion does
   // not change during the check, so one walk serves all nodes.
   std::unordered_set<uint32_t> in_list;
   in_list.reserve(static_cast<size_t>(l.Count()) * 2);
   for (l.GoTop(); !l.Eof(); l.Skip(1)) in_list.insert(Key(World.Region.X, World.Region.Y));
-  auto& nodes = quick_region_list.nodes;
+  const auto& nodes = quick_region_list.nodes;
   for (size_t i = nodes.size(); i-- > 0;) {
     const TRegion_Node n = nodes[i];
-    show(n.X, n.Y);
-    if (!in_list.count(Key(n.X, n.Y))) {
-      ++errors;
-      INFO("Region " + std::to_string(n.X) + "/" + std::to_string(n.Y) + " nicht in LRegion^", Info_Note);
-    }
+    steps.push_back({n.X, n.Y, true, in_list.count(Key(n.X, n.Y)) > 0});
   }
   for (l.GoTop(); !l.Eof(); l.Skip(1)) {
     const int16_t x = World.Region.X, y = World.Region.Y;
-    show(x, y);
-    if (Index_Find(x, y) < 0) {
-      ++errors;
-      INFO("Region " + std::to_string(x) + "/" + std::to_string(y) + " nicht in quick_region_list", Info_Note);
-    }
+    steps.push_back({x, y, false, Index_Find(x, y) >= 0});
   }
-  if (errors == 0) INFO("interner Konsistenzcheck:;Listen ok", Info_Note);
-  Close_Window();
   if (saved_rec >= 1 && saved_rec <= l.Count()) l.Go(saved_rec);
   World.Region = saved;
-  return errors;
+  return steps;
 }

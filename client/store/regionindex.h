@@ -1,6 +1,6 @@
 // quick_region_list: the index from coordinates to record numbers of
-// LRegion that the report reader and the map file use, its consistency
-// check, and Goto_Region, the lookup of a region by position.
+// LRegion that the report reader and the map file use, the steps of its
+// consistency check, and Goto_Region, the lookup of a region by position.
 //
 // The index keeps every node ever added (newest first, never removed during
 // a run) so that the consistency check walks exactly what was added; a hash
@@ -37,9 +37,18 @@ int32_t Index_Find(int16_t x, int16_t y);
 // become the coordinates and -1 (a pseudo region; nothing is added).
 bool Goto_Region(int16_t x, int16_t y);
 
-// The consistency check of index and LRegion (Ctrl-D): a window shows the
-// coordinates it checks; every node whose region Goto_Region cannot find and
-// every region that Index_Find does not know gets an INFO box; with no
-// difference "interner Konsistenzcheck:;Listen ok".  The region buffer and
-// the position of LRegion are as before.  Returns the number of differences.
-int Index_Check();
+// One step of the consistency check of index and LRegion: a node of
+// quick_region_list and whether LRegion has a region at its coordinates (as
+// Goto_Region finds it), or a record of LRegion and whether Index_Find knows
+// its coordinates.
+struct TIndex_Step {
+  int16_t X;
+  int16_t Y;
+  bool node;   // a node of quick_region_list, else a record of LRegion
+  bool found;  // the other side knows the coordinates
+};
+
+// The steps of the check in their order: every node of quick_region_list
+// (newest first), then every record of LRegion.  The region buffer and the
+// position of LRegion are as before.  Index_Check of the views shows them.
+std::vector<TIndex_Step> Index_Check_Steps();

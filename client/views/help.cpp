@@ -1,12 +1,12 @@
 #include "client/views/help.h"
 
-#include "client/store/numbers.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "toolkit/events.h"
 #include "toolkit/explode.h"
 #include "toolkit/screen.h"
 #include "toolkit/splash.h"
+#include "toolkit/text.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "client/store/numbers.h"
 #include "client/store/world.h"
 #include "platform/cp437.h"
 #include "toolkit/colors.h"
 #include "toolkit/errors.h"
 #include "toolkit/screen.h"
+#include "toolkit/text.h"
 
 TMap_View Map_View;
 

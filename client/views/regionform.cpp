@@ -4,7 +4,6 @@
 #include <limits>
 #include <string>
 
-#include "client/store/numbers.h"
 #include "client/store/regionindex.h"
 #include "client/store/world.h"
 #include "client/views/map.h"
@@ -16,6 +15,7 @@
 #include "toolkit/forms.h"
 #include "toolkit/picker.h"
 #include "toolkit/screen.h"
+#include "toolkit/text.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "client/views/regionpanel.h"
 
-#include "client/store/numbers.h"
 #include "client/store/regionindex.h"
 #include "client/store/world.h"
 #include "client/views/map.h"
 #include "platform/cp437.h"
 #include "toolkit/colors.h"
 #include "toolkit/screen.h"
+#include "toolkit/text.h"
 #include "toolkit/windows.h"
 
 namespace {

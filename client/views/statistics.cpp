@@ -16,6 +16,7 @@
 #include "toolkit/events.h"
 #include "toolkit/explode.h"
 #include "toolkit/screen.h"
+#include "toolkit/text.h"
 #include "toolkit/windows.h"
 
 namespace {

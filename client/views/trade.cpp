@@ -17,6 +17,7 @@
 #include "toolkit/forms.h"
 #include "toolkit/picker.h"
 #include "toolkit/screen.h"
+#include "toolkit/text.h"
 #include "toolkit/windows.h"
 
 namespace {

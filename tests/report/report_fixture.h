@@ -14,10 +14,11 @@
 
 #include "client/report/reader.h"
 #include "client/settings/config.h"
-#include "client/store/loading.h"
+#include "client/store/heapmana.h"
 #include "client/store/mapfile.h"
 #include "client/store/regionindex.h"
 #include "client/store/world.h"
+#include "client/views/loading.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/country.h"
@@ -150,6 +151,7 @@ class Report_Test : public ::testing::Test {
     platform::Use_Manual_Clock(true);
     platform::Set_Country_Settings(platform::Country{});
     Toolkit_Init(50, false);
+    HM_Show_Error_Screen = Show_Text_Screen;
     Dispose_World_Lists();
     World = TWorld{};
     Create_World_Lists();

@@ -86,7 +86,7 @@ TEST_F(Files_Test, ReadReportReadsTheFileAndAdvancesTheLoadingBar) {
   Region_Def r;
   Write_File("REPORT.TXT", Report_Bytes(Header() + Lines{"MELDUNGEN", "\"eins\"", "\"zwei\""} + Region(r)));
   Open_Loading_Window();
-  Read_Report(TReport_Request{});
+  Read_Report(TReport_Request{}, Loading_Bar(Bar_Report));
   Flush_Screen();
   EXPECT_EQ(b->Text(27, 24, 53, 24), std::string(27, '.'));
   Close_Loading_Window();
@@ -151,7 +151,7 @@ TEST_F(Files_Test, TheDemoMapOfEarlierTurnsMergesWithTheDemoReport) {
   std::string source = platform::Get_Env("QUARN_SOURCE_DIR");
   if (source.empty()) source = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
   std::filesystem::copy_file(source + "/examples/demo/QUARN1.DAT", "QUARN1.DAT");
-  ASSERT_EQ(Load_Map(), 0);
+  ASSERT_EQ(Read_Map_File(), 0);
   EXPECT_EQ(World.LRegion->Count(), 74);
   TRegion before = Region_At(3, 3);
   EXPECT_EQ(before.Status, 212);
@@ -243,7 +243,7 @@ TEST_F(Files_Test, AMapSavedReloadedAndMergedWithTheNextTurn) {
   ASSERT_EQ(Read(Header("6.0", 42, 25) + Region(a) + Unit(u) + Region(c)), -1);
   Settings.highest_turn = 0;
   Rotate_Peasant_History();
-  ASSERT_TRUE(Save_Map());
+  ASSERT_TRUE(Write_Map_File());
   auto first = Map_Records(File_Bytes("QUARN1.DAT"));
   // Sorted by Y, then X: north row, the two regions with west and east
   // neighbours, then the ocean row.
@@ -265,7 +265,7 @@ TEST_F(Files_Test, AMapSavedReloadedAndMergedWithTheNextTurn) {
   // Kornau (more peasants, fewer trees) and a new region in the south.
   Fresh();
   Settings.highest_turn = 25;
-  ASSERT_EQ(Load_Map(), 0);
+  ASSERT_EQ(Read_Map_File(), 0);
   EXPECT_FALSE(World.Map_Changed);
   a.trees = 8;
   a.peasants = 1100;
@@ -276,7 +276,7 @@ TEST_F(Files_Test, AMapSavedReloadedAndMergedWithTheNextTurn) {
   s.n[0] = "Ozean (0,1)", s.t[0] = "Ozean";
   ASSERT_EQ(Read(Header("6.0", 42, 26) + Region(a) + Region(s)), -1);
   EXPECT_TRUE(Rotate_Peasant_History());
-  ASSERT_TRUE(Save_Map());
+  ASSERT_TRUE(Write_Map_File());
   auto second = Map_Records(File_Bytes("QUARN1.DAT"));
   ASSERT_EQ(second.size(), 12u);
   auto find = [&](int x, int y) -> Rec {

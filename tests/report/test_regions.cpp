@@ -12,7 +12,7 @@ class Regions_Test : public Report_Test {
     EXPECT_THROW(Read(lines), platform::Input_Exhausted);
     return Screen_Text();
   }
-  // A region known from an earlier turn, as Load_Map leaves it.
+  // A region known from an earlier turn, as Read_Map_File leaves it.
   void Known_Region(int x, int y, const char* name, uint8_t terrain, int16_t status) {
     Reset_Region(true);
     World.Region.X = static_cast<int16_t>(x);

@@ -1,4 +1,5 @@
-// A fresh list manager and world on a headless screen for every test, with
+// A fresh list manager and world on a headless screen for every test (the
+// list manager's error screen drawn by the toolkit, as in the program), with
 // swap files in a directory of the test's own (LOKAL), and helpers for
 // records, files and the fatal screens.
 #pragma once
@@ -53,6 +54,7 @@ class Store_Test : public ::testing::Test {
     platform::Install_Backend(std::move(b));
     platform::Use_Manual_Clock(true);
     Screen_Init(50);
+    HM_Show_Error_Screen = Show_Text_Screen;
     // A short directory: the control list keeps 64 characters of a name.
     std::string tmpl = ::testing::TempDir() + "hmtXXXXXX";
     ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);

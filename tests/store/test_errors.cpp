@@ -304,4 +304,21 @@ TEST_F(Error_Test, ErrorsCanBeMadeNonFatalAndThenOnlySetTheCode) {
   EXPECT_EQ(buf.n, 2);
 }
 
+TEST_F(Error_Test, WithoutAScreenTheLinesAreKeptForTheEndOfTheProgram) {
+  // The list manager draws nothing itself: without the screen the program
+  // hands in, its lines only wait for the end of the program.
+  HM_Show_Error_Screen = nullptr;
+  auto& l = Unsorted(3, "LMeldungen");
+  const int presents = hb->Presents();
+  ASSERT_EQ(Exit_Code([&] { l.Go(4); }), 253);
+  HM_Show_Error_Screen = Show_Text_Screen;
+  EXPECT_EQ(hb->Presents(), presents);
+  EXPECT_EQ(Row(2), "");
+  const std::string& text = HeapMana.fatal_text;
+  EXPECT_EQ(text.rfind(std::string(79, '-') + "\nAchtung !  HEAPMANA-Fehler.\n", 0), 0u) << text;
+  EXPECT_NE(text.find("\nRoutine : go(4) (UR)\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nListenname       : LMeldungen\n"), std::string::npos) << text;
+  EXPECT_EQ(l.Count(), 0) << "the list is cleared all the same";
+}
+
 }  // namespace

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "client/orders/comments.h"
-#include "client/store/numbers.h"
+#include "toolkit/text.h"
 #include "tests/orders/orders_world.h"
 
 namespace {

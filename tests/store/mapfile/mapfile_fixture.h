@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "client/store/loading.h"
 #include "client/store/mapfile.h"
 #include "client/store/regionindex.h"
 #include "client/store/world.h"
@@ -21,6 +20,39 @@
 #include "platform/cp437.h"
 #include "platform/headless.h"
 #include "toolkit/toolkit.h"
+
+// A record as a saved file holds it after a run: every field set, the
+// reserved bytes and the unused name characters carrying values.
+inline TRegion Saved_Region(int x, int y, const char* name) {
+  TRegion r;
+  r.X = static_cast<int16_t>(x);
+  r.Y = static_cast<int16_t>(y);
+  std::memset(r.Name.text, 'Z', sizeof r.Name.text);  // characters behind the length
+  r.Name.Set(name);
+  r.Terrain = 0x05;
+  r.Trees = -300;
+  r.Peasants = 32000;
+  r.Peasant_Silver = 1234567;
+  r.Wage = 14;
+  r.Horses = 77;
+  r.Luxury_Good = 53;
+  r.Status = 212;
+  r.Foreign_Guards = 12;
+  r.Own_Castle = true;
+  r.Foreign_Castle = true;
+  r.Road = 100;
+  r.Recruits = 31;
+  r.Luxury_Demand = -2;
+  r.Entertainment = 1234567 / 20;
+  r.Peasants_Before = 31000;
+  r.Peasants_Now = -1;
+  r.Reserved_80 = 0xA5;
+  r.Highlight_A = 3;
+  r.Reserved_83 = 1;
+  r.Highlight_B = -7;
+  for (int i = 0; i < 13; ++i) r.Reserved_87[i] = static_cast<uint8_t>(0xF0 + i);
+  return r;
+}
 
 class Map_File_Test : public ::testing::Test {
  protected:
@@ -45,10 +77,8 @@ class Map_File_Test : public ::testing::Test {
     Create_World_Lists();
     Index_Clear();
     Map_File = TMap_File{};
-    Loading = TLoading{};
   }
   void TearDown() override {
-    Close_Loading_Window();
     Dispose_World_Lists();
     World = TWorld{};
     std::filesystem::current_path(old_dir);

@@ -1,53 +1,19 @@
-// Load_Map and Save_Map: the 100-byte records field by field, the rules of
-// loading and saving, the order of the records and the failures.
-#include "tests/program_exit.h"
+// Read_Map_File and Write_Map_File: the 100-byte records field by field,
+// the rules of loading and saving, the order of the records, the progress
+// and the failures.
 #include "tests/store/mapfile/mapfile_fixture.h"
-#include "toolkit/screen.h"
 
 namespace {
-
-// A record as a saved file holds it after a run: every field set, the
-// reserved bytes and the unused name characters carrying values.
-TRegion Saved_Region(int x, int y, const char* name) {
-  TRegion r;
-  r.X = static_cast<int16_t>(x);
-  r.Y = static_cast<int16_t>(y);
-  std::memset(r.Name.text, 'Z', sizeof r.Name.text);  // characters behind the length
-  r.Name.Set(name);
-  r.Terrain = 0x05;
-  r.Trees = -300;
-  r.Peasants = 32000;
-  r.Peasant_Silver = 1234567;
-  r.Wage = 14;
-  r.Horses = 77;
-  r.Luxury_Good = 53;
-  r.Status = 212;
-  r.Foreign_Guards = 12;
-  r.Own_Castle = true;
-  r.Foreign_Castle = true;
-  r.Road = 100;
-  r.Recruits = 31;
-  r.Luxury_Demand = -2;
-  r.Entertainment = 1234567 / 20;
-  r.Peasants_Before = 31000;
-  r.Peasants_Now = -1;
-  r.Reserved_80 = 0xA5;
-  r.Highlight_A = 3;
-  r.Reserved_83 = 1;
-  r.Highlight_B = -7;
-  for (int i = 0; i < 13; ++i) r.Reserved_87[i] = static_cast<uint8_t>(0xF0 + i);
-  return r;
-}
 
 TEST_F(Map_File_Test, ASavedFileReadsAndWritesBackByteForByte) {
   std::string file = Record(Saved_Region(3, -4, "Kornau")) + Record(Saved_Region(-1, 2, "Eichenrode")) +
                      Record(Saved_Region(40, 40, "Ultima Thule 15"));
   Write_File("QUARN1.DAT", file);
-  ASSERT_EQ(Load_Map(), 0);
+  ASSERT_EQ(Read_Map_File(), 0);
   EXPECT_EQ(World.LRegion->Count(), 3);
   EXPECT_FALSE(World.Map_Changed);
   EXPECT_EQ(Index_Find(-1, 2), 2);
-  ASSERT_TRUE(Save_Map());
+  ASSERT_TRUE(Write_Map_File());
   EXPECT_EQ(File_Bytes("QUARN1.DAT"), file);
   // Offsets of a few fields, little-endian.
   EXPECT_EQ(Get16(file, 0), 3);
@@ -74,7 +40,7 @@ TEST_F(Map_File_Test, LoadingResetsWhatMeansNothingInAFile) {
   TRegion land = Saved_Region(2, 1, "Land");
   land.Road = 101;
   Write_File("QUARN1.DAT", rec + Record(land));
-  ASSERT_EQ(Load_Map(), 0);
+  ASSERT_EQ(Read_Map_File(), 0);
   World.LRegion->Go(1);
   const TRegion& g = World.Region;
   EXPECT_EQ(g.Name.Str(), "");
@@ -95,7 +61,7 @@ TEST_F(Map_File_Test, LoadingResetsWhatMeansNothingInAFile) {
   Fresh();
   World.Mark_All = true;
   Write_File("QUARN1.DAT", rec + Record(land));
-  ASSERT_EQ(Load_Map(), 0);
+  ASSERT_EQ(Read_Map_File(), 0);
   for (int n = 1; n <= 2; ++n) {
     World.LRegion->Go(n);
     EXPECT_TRUE(World.Region.Marked);
@@ -117,7 +83,7 @@ TEST_F(Map_File_Test, SavingDatesThisTurnsRegionsAndClearsTheTotals) {
   Add(1, 0, Status_Current, '~');
   Add(2, 0, 211);
   Add(3, 0, Status_Neighbour);
-  ASSERT_TRUE(Save_Map());
+  ASSERT_TRUE(Write_Map_File());
   std::string f = File_Bytes("QUARN1.DAT");
   ASSERT_EQ(f.size(), 400u);
   TRegion s = Decode(f, 0);
@@ -149,7 +115,7 @@ TEST_F(Map_File_Test, AChangedMapIsSortedByYThenX) {
   for (auto [x, y] : added) Add(x, y, 211);
   for (bool changed : {false, true}) {
     World.Map_Changed = changed;
-    ASSERT_TRUE(Save_Map());
+    ASSERT_TRUE(Write_Map_File());
     std::string f = File_Bytes("QUARN1.DAT");
     std::vector<std::pair<int, int>> order;
     for (size_t i = 0; i < added.size(); ++i) order.emplace_back(Decode(f, i).X, Decode(f, i).Y);
@@ -171,78 +137,58 @@ TEST_F(Map_File_Test, SortKeys) {
 
 TEST_F(Map_File_Test, AnEmptyMapWritesAnEmptyFile) {
   Write_File("QUARN1.DAT", "old contents");
-  ASSERT_TRUE(Save_Map());
+  ASSERT_TRUE(Write_Map_File());
   EXPECT_TRUE(std::filesystem::exists("QUARN1.DAT"));
   EXPECT_EQ(File_Bytes("QUARN1.DAT"), "");
 }
 
 TEST_F(Map_File_Test, MissingFileLeavesTheMapEmpty) {
-  EXPECT_EQ(Load_Map(), 2);
+  EXPECT_EQ(Read_Map_File(), 2);
   EXPECT_EQ(World.LRegion->Count(), 0);
   EXPECT_EQ(b->Presents(), 0);
 }
 
 TEST_F(Map_File_Test, AFileUnderAnotherLetterCaseIsReadAndWrittenBack) {
   Write_File("quarn1.dat", Record(Saved_Region(1, 2, "Klein")));
-  ASSERT_EQ(Load_Map(), 0);
+  ASSERT_EQ(Read_Map_File(), 0);
   EXPECT_EQ(World.LRegion->Count(), 1);
-  ASSERT_TRUE(Save_Map());
+  ASSERT_TRUE(Write_Map_File());
   EXPECT_FALSE(std::filesystem::exists("QUARN1.DAT"));
   EXPECT_EQ(File_Bytes("quarn1.dat").size(), 100u);
 }
 
-TEST_F(Map_File_Test, AFileThatCannotBeWrittenShowsTheBoxAndKeepsTheOldOne) {
-  Add(0, 0);
-  Map_File.name = "fehlt/QUARN1.DAT";
-  EXPECT_THROW(Save_Map(), platform::Input_Exhausted);
-  EXPECT_NE(Screen_Text().find("Kartendaten nicht scheibbar"), std::string::npos) << Screen_Text();
-  Fresh();
-  Add(0, 0);
-  Map_File.name = "fehlt/QUARN1.DAT";
-  Answer();
-  EXPECT_FALSE(Save_Map());
-  // The region buffer and the list position are as before.
-  EXPECT_EQ(World.LRegion->RecNo(), 1);
+TEST_F(Map_File_Test, ARecordThatCannotBeReadWholeIsReportedNotTakenForTheEnd) {
+  // A truncated last record or a read that fails inside the file: the map
+  // would be incomplete, and saving it would lose the rest for good.
+  const struct {
+    const char* name;
+    std::string bytes;  // the file written first (none for a special file)
+    std::string error;
+  } cases[] = {
+      {"QUARN1.DAT", Record(Saved_Region(1, 1, "A")) + std::string(40, 'x'),
+       "Kartendatei QUARN1.DAT: der letzte Satz ist unvollständig."_cp},
+      {"/proc/self/mem", "", "Kartendatei /proc/self/mem: Lesefehler."_cp},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    if (!c.bytes.empty()) Write_File(c.name, c.bytes);
+    Map_File.name = c.name;
+    EXPECT_EQ(Read_Map_File(), 100);
+    EXPECT_EQ(Map_File.read_error, c.error);
+    EXPECT_EQ(b->Presents(), 0) << "the store shows nothing";
+  }
 }
 
-TEST_F(Map_File_Test, ATruncatedLastRecordEndsTheProgramWithARunTimeError) {
-  Write_File("QUARN1.DAT", Record(Saved_Region(1, 1, "A")) + std::string(40, 'x'));
-  EXPECT_EQ(Exit_Code_Of([] { Load_Map(); }), 100);
-  EXPECT_NE(Screen_Text().find("Programmhalt."), std::string::npos) << Screen_Text();
-  EXPECT_NE(Screen_Text().find("unvollständig"), std::string::npos);
-}
-
-TEST_F(Map_File_Test, AFailedReadEndsTheProgramInsteadOfLosingTheRestOfTheMap) {
-  // A read error (here at the first record) would load part of the map,
-  // and the shutdown would then save that part over the whole file.
-  Map_File.name = "/proc/self/mem";
-  EXPECT_EQ(Exit_Code_Of([] { Load_Map(); }), 100);
-  EXPECT_NE(Screen_Text().find("Programmhalt."), std::string::npos) << Screen_Text();
-
-  // A directory of the map's name cannot be opened: no map, no message.
-  Fresh();
-  std::filesystem::create_directory("QUARN1.DAT");
-  EXPECT_EQ(Load_Map(), 5);
-  EXPECT_EQ(World.LRegion->Count(), 0);
-}
-
-TEST_F(Map_File_Test, TheLoadingWindowShowsTheMapBar) {
+TEST_F(Map_File_Test, ReadingReportsItsProgressUpToTheWholeFile) {
   std::string file;
-  for (int i = 0; i < 30; ++i) file += Record(Saved_Region(i, 0, "X"));
+  for (int i = 0; i < 3; ++i) file += Record(Saved_Region(i, 0, "X"));
   Write_File("QUARN1.DAT", file);
-  Open_Loading_Window();
-  EXPECT_EQ(b->Text(26, 20, 54, 20), "         Karte lesen         ");
-  EXPECT_EQ(b->Text(26, 23, 54, 23), "    Computerreport lesen     ");
-  EXPECT_EQ(b->Text(26, 26, 54, 26), "        Befehle lesen        ");
-  EXPECT_EQ(b->Text(27, 21, 53, 21), std::string(27, ' '));
-  ASSERT_EQ(Load_Map(), 0);
-  EXPECT_EQ(b->Text(27, 21, 53, 21), std::string(27, '.'));
-  EXPECT_EQ(b->Text(27, 24, 53, 24), std::string(27, ' '));
-  Loading_Progress(Bar_Orders, 1, 3);
-  EXPECT_EQ(b->Text(27, 27, 53, 27), std::string(9, '.') + std::string(18, ' '));
-  Close_Loading_Window();
-  Flush_Screen();
-  EXPECT_EQ(b->Text(25, 19, 55, 29).find("Karte"), std::string::npos);
+  std::vector<std::pair<int64_t, int64_t>> calls;
+  ASSERT_EQ(Read_Map_File([&](int64_t done, int64_t size) { calls.emplace_back(done, size); }), 0);
+  const std::vector<std::pair<int64_t, int64_t>> expected = {{0, 300}, {100, 300}, {200, 300}, {300, 300}};
+  EXPECT_EQ(calls, expected);
+  EXPECT_EQ(b->Presents(), 0);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// quick_region_list, Goto_Region and the consistency check.
+// quick_region_list, Goto_Region and the steps of the consistency check.
 #include "tests/store/mapfile/mapfile_fixture.h"
 
 namespace {
@@ -75,62 +75,35 @@ TEST_F(Index_Test, GotoRegionFollowsEveryChangeOfTheList) {
   EXPECT_EQ(World.Region.Name.Str(), "R8_8");  // the last record's rest
 }
 
-TEST_F(Index_Test, ConsistentListsAreReportedOk) {
-  for (int i = 0; i < 300; ++i) Add(i % 20, i / 20);
-  World.LRegion->Go(17);
-  const TRegion before = World.Region;
-  EXPECT_THROW(Index_Check(), platform::Input_Exhausted);
-  std::string screen = Screen_Text();
-  EXPECT_NE(screen.find("interner Konsistenzcheck:"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("Listen ok"), std::string::npos);
-  Fresh();
-  for (int i = 0; i < 300; ++i) Add(i % 20, i / 20);
-  World.LRegion->Go(17);
-  Answer();
-  EXPECT_EQ(Index_Check(), 0);
-  EXPECT_EQ(World.LRegion->RecNo(), 17);
-  EXPECT_EQ(World.Region.X, before.X);
-  EXPECT_EQ(World.Region.Y, before.Y);
-}
-
-TEST_F(Index_Test, DifferencesAreReportedOneByOne) {
-  Add(0, 0);
-  Add(1, 0);
-  Add(2, 0);
-  // A deleted region keeps its node; a region appended without the index
-  // is unknown to it.
-  World.LRegion->Go(2);
-  World.LRegion->Delete();
-  Reset_Region(true);
+TEST_F(Index_Test, TheCheckStepsGoOverEveryNodeThenEveryRecord) {
+  Add(0, 0);             // known to both
+  Index_Add(1, 0, 2);    // a node without a region
+  Add(3, 0);
+  Reset_Region(true);    // a region without a node
   World.Region.X = 8;
   World.Region.Y = 9;
   World.LRegion->Appende();
-  EXPECT_THROW(Index_Check(), platform::Input_Exhausted);
-  EXPECT_NE(Screen_Text().find("Region 1/0 nicht in LRegion^"), std::string::npos) << Screen_Text();
-  Fresh();
-  Add(0, 0);
-  Add(1, 0);
-  World.LRegion->Go(2);
-  World.LRegion->Delete();
-  Reset_Region(true);
-  World.Region.X = 8;
-  World.Region.Y = 9;
-  World.LRegion->Appende();
-  Answer();  // the node of 1/0
-  EXPECT_THROW(Index_Check(), platform::Input_Exhausted);
-  EXPECT_NE(Screen_Text().find("Region 8/9 nicht in quick_region_list"), std::string::npos) << Screen_Text();
-  Fresh();
-  Add(0, 0);
-  Add(1, 0);
-  World.LRegion->Go(2);
-  World.LRegion->Delete();
-  Reset_Region(true);
-  World.Region.X = 8;
-  World.Region.Y = 9;
-  World.LRegion->Appende();
-  Answer();
-  Answer();
-  EXPECT_EQ(Index_Check(), 2);
+  World.LRegion->Go(1);
+  const int presents = b->Presents();
+  const std::vector<TIndex_Step> steps = Index_Check_Steps();
+  struct Step {
+    int x, y;
+    bool node, found;
+    bool operator==(const Step&) const = default;
+  };
+  std::vector<Step> got;
+  for (const TIndex_Step& s : steps) got.push_back({s.X, s.Y, s.node, s.found});
+  const std::vector<Step> expected = {
+      {3, 0, true, true}, {1, 0, true, false}, {0, 0, true, true},    // the nodes, newest first
+      {0, 0, false, true}, {3, 0, false, true}, {8, 9, false, false},  // the records in order
+  };
+  EXPECT_EQ(got.size(), expected.size());
+  for (size_t i = 0; i < std::min(got.size(), expected.size()); ++i)
+    EXPECT_TRUE(got[i] == expected[i]) << i << ": " << got[i].x << "/" << got[i].y << " " << got[i].node
+                                       << " " << got[i].found;
+  EXPECT_EQ(World.LRegion->RecNo(), 1);
+  EXPECT_EQ(World.Region.X, 0);
+  EXPECT_EQ(b->Presents(), presents) << "the store shows nothing";
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "client/store/loading.h"
+#include "client/views/loading.h"
 
 #include <string>
 
@@ -33,6 +33,10 @@ void Loading_Progress(int bar, int64_t pos, int64_t size) {
            std::string(static_cast<size_t>(n - Loading.dots[bar]), '.'), Colors.Interior());
   Loading.dots[bar] = static_cast<int>(n);
   Flush_Screen();
+}
+
+TProgress Loading_Bar(int bar) {
+  return [bar](int64_t done, int64_t size) { Loading_Progress(bar, done, size); };
 }
 
 void Close_Loading_Window() {

@@ -1,10 +1,13 @@
 // The loading window of the start-up: three labels ("Karte lesen",
 // "Computerreport lesen", "Befehle lesen"), each with a bar of full stops
-// below it that grows with the part of the file read.  Readers advance their
-// bar; while the window is closed (tools, tests) that does nothing.
+// below it that grows with the part of the file read.  The readers report
+// their progress to a bar through Loading_Bar; while the window is closed
+// (tools, tests) that does nothing.
 #pragma once
 
 #include <cstdint>
+
+#include "client/store/progress.h"
 
 enum : int { Bar_Map = 0, Bar_Report = 1, Bar_Orders = 2 };
 
@@ -20,4 +23,6 @@ constexpr int Loading_Bar_Width = 27;
 void Open_Loading_Window();
 // Shows pos of size on the bar (0 .. Loading_Bar_Width full stops).
 void Loading_Progress(int bar, int64_t pos, int64_t size);
+// The progress of a reader shown on the bar.
+TProgress Loading_Bar(int bar);
 void Close_Loading_Window();
