@@ -13,7 +13,6 @@
 #endif
 
 #include "platform/backend.h"
-#include "platform/cells.h"
 #include "platform/cp437.h"
 #include "platform/process.h"
 #include "platform/program_exit.h"
