@@ -25,8 +25,15 @@ class QuarnCommandLineRun : public ::testing::Test {
     fs::copy_file(fs::path(QUARN_SOURCE) / "examples/demo/REPORT.TXT", dir_ / "REPORT.TXT");
   }
   void TearDown() override { fs::remove_all(dir_); }
+  // Runs quarn without a terminal; none of these runs may create, change
+  // or remove a file in its directory.
   e2e::Program_Result Run(const std::vector<std::string>& args) {
-    return e2e::Run_Captured(QUARN_PATH, args, dir_, {{"TERM", "xterm"}, {"PATH", "/nonexistent"}});
+    const auto before = e2e::Names_In(dir_);
+    const std::string report = e2e::Read_File(dir_ / "REPORT.TXT");
+    auto r = e2e::Run_Captured(QUARN_PATH, args, dir_, {{"TERM", "xterm"}, {"PATH", "/nonexistent"}});
+    EXPECT_EQ(e2e::Names_In(dir_), before);
+    EXPECT_EQ(e2e::Read_File(dir_ / "REPORT.TXT"), report);
+    return r;
   }
   fs::path dir_;
 };
@@ -43,7 +50,6 @@ class UnknownLongOption : public QuarnCommandLineRun, public ::testing::WithPara
 // An unknown long option is not a report name: one line on standard error
 // naming it and --help, exit code 2, no file touched.
 TEST_P(UnknownLongOption, IsAnErrorBeforeAnythingElse) {
-  const auto before = e2e::Names_In(dir_);
   const auto r = Run(GetParam().args);
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
@@ -52,7 +58,6 @@ TEST_P(UnknownLongOption, IsAnErrorBeforeAnythingElse) {
   EXPECT_NE(r.err.find("'" + GetParam().named + "'"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("--help"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
-  EXPECT_EQ(e2e::Names_In(dir_), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -67,7 +72,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST_F(QuarnCommandLineRun, HelpIsTheUsageTextFollowedByEverySwitch) {
-  const auto before = e2e::Names_In(dir_);
   const auto r = Run({"--help"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
@@ -88,26 +92,21 @@ TEST_F(QuarnCommandLineRun, HelpIsTheUsageTextFollowedByEverySwitch) {
       EXPECT_NE(list.find("\n " + sw), std::string::npos) << sw << "\n" << list;
     }
   EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
-  EXPECT_EQ(e2e::Names_In(dir_), before);
 }
 
 TEST_F(QuarnCommandLineRun, VersionIsOneLine) {
-  const auto before = e2e::Names_In(dir_);
   const auto r = Run({"--version"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "quarn 2.02s\n");
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(e2e::Names_In(dir_), before);
 }
 
 // Without a terminal a start ends at once with its own message and code.
 TEST_F(QuarnCommandLineRun, AStartWithoutATerminalFailsWithCodeOne) {
-  const auto before = e2e::Names_In(dir_);
   const auto r = Run({"/noexplode"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_NE(r.err.find("kein Terminal"), std::string::npos) << r.err;
-  EXPECT_EQ(e2e::Names_In(dir_), before);
 }
 
 }  // namespace
