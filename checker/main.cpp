@@ -2,10 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "checker/orakel.h"
+#include "checker/program.h"
 
 int main(int argc, char **argv) {
-  std::vector<std::string> args(argv, argv + argc);
-  orakel::checker c;
-  return c.run(args);
+  orakel::outstream out(1), err(2);
+  return orakel::run_program(std::vector<std::string>(argv, argv + argc), out, err);
 }

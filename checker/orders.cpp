@@ -1,5 +1,5 @@
 // The checks of the single orders of a unit block.
-#include "checker/orakel.h"
+#include "checker/checker.h"
 
 namespace orakel {
 
@@ -13,7 +13,43 @@ bool inaddress(unsigned char c) {
   return isletterordigit(c) || c == '@' || c == '-' || c == '.' || c == '_';
 }
 
+// The text asks for delivery by e-mail.
+bool wantsnet(std::string_view text) {
+  static constexpr std::string_view prefix = "internet:";
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c + ('a' - 'A'));
+    if (c != static_cast<unsigned char>(prefix[i])) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+int checker::finditem(std::string_view w) {
+  bool longbow, plural;
+  const int i = find_item(w, in_.key_for(w), longbow, plural);
+  if (longbow) anerror("'Langbogen' wurde durch 'Bogen' ersetzt.");
+  return i;
+}
+
+bool checker::isparam(std::string_view w, int p) {
+  if (findparam(w) != p) return false;
+  echo_param(p);
+  return true;
+}
+
+void checker::checkstring(std::string_view text, int limit, bool required) {
+  if (text.size() > static_cast<std::size_t>(limit)) {
+    message_buf_ = "Text zu lang (max. ";
+    message_buf_ += std::to_string(limit);
+    message_buf_ += ')';
+    awarning(message_buf_);
+  }
+  if (text.empty() && required) anerror("Text fehlt");
+  if (!text.empty() || required) echo_.text(text);
+}
 
 void checker::getafaction(std::string_view w) {
   if (w.empty()) {
@@ -22,22 +58,20 @@ void checker::getafaction(std::string_view w) {
   }
   int n = atoi16(w);
   if (n == 0) awarning("Partei 0 verwendet");
-  icat(n);
+  echo_.icat(n);
 }
 
 int checker::findaunit(std::string_view w, bool required) {
   int p = findparam(w);
   if (p == P_PEASANT) {
-    space();
-    scat(parameters[P_PEASANT]);
+    echo_param(P_PEASANT);
     return 2;
   }
   bool temp = false;
   if (p == P_TEMP) {
-    space();
-    scat(parameters[P_TEMP]);
+    echo_param(P_TEMP);
     temp = true;
-    w = getstr();
+    w = in_.getstr();
   }
   if (w.empty()) {
     if (required) anerror("Einheit fehlt");
@@ -45,31 +79,30 @@ int checker::findaunit(std::string_view w, bool required) {
   }
   int n = atoi16(w);
   if (n == 0) awarning("Einheit 0 verwendet");
-  reference_to_unit(n, temp);
-  icat(n);
+  units_.reference_to_unit(n, temp);
+  echo_.icat(n);
   return 1;
 }
 
-int checker::getaunit(bool required) { return findaunit(getstr(), required); }
+int checker::getaunit(bool required) { return findaunit(in_.getstr(), required); }
 
 void checker::getmoreunits() {
   int count = 0;
   for (;;) {
-    std::string_view w = getstr();
+    std::string_view w = in_.getstr();
     bool temp = false;
     if (findparam(w) == P_TEMP) {
-      space();
-      scat(parameters[P_TEMP]);
+      echo_param(P_TEMP);
       temp = true;
-      w = getstr();
+      w = in_.getstr();
     }
     int n = atoi16(w);
     if (n == 0) {
       if (count == 0) anerror("Einheit fehlt");
       return;
     }
-    reference_to_unit(n, temp);
-    icat(n);
+    units_.reference_to_unit(n, temp);
+    echo_.icat(n);
     ++count;
   }
 }
@@ -82,15 +115,15 @@ bool checker::getaspell(std::string_view w, spell_kind kind) {
     return false;
   }
   if (kind != SPELL_ANY && iscombatspell[s] != (kind == SPELL_COMBAT)) {
-    message_buf.assign(1, '"');
-    message_buf += spellnames[s];
-    message_buf += "\" ist ";
-    message_buf += iscombatspell[s] ? "ein" : "kein";
-    message_buf += " Kampfzauber";
-    anerror(message_buf);
+    message_buf_.assign(1, '"');
+    message_buf_ += spellnames[s];
+    message_buf_ += "\" ist ";
+    message_buf_ += iscombatspell[s] ? "ein" : "kein";
+    message_buf_ += " Kampfzauber";
+    anerror(message_buf_);
     return false;
   }
-  qcat(spellnames[s]);
+  echo_.qcat(spellnames[s]);
   if (kind == SPELL_ANY) return true;
   switch (s) {
     case SP_TELEPORT: {
@@ -105,17 +138,17 @@ bool checker::getaspell(std::string_view w, spell_kind kind) {
       break;
     }
     case SP_QUAKE: {
-      int n = geti();
+      int n = in_.geti();
       if (n == 0)
         anerror("Burg fehlt");
       else
-        icat(n);
+        echo_.icat(n);
       break;
     }
-    case SP_DEAD:
-    case SP_SHADOWKNIGHTS:
-      checkstring(getstr(), 80, false);
-      checkstring(getstr(), 400, false);
+    case SP_RAISE_DEAD:
+    case SP_SHADOW_KNIGHTS:
+      checkstring(in_.getstr(), 80, false);
+      checkstring(in_.getstr(), 400, false);
       break;
     default:
       break;
@@ -124,45 +157,39 @@ bool checker::getaspell(std::string_view w, spell_kind kind) {
 }
 
 void checker::checkgiving(int kind) {
-  std::string_view w = getstr();
+  std::string_view w = in_.getstr();
   if (kind == K_DELIVER && isparam(w, P_NOT)) return;
   findaunit(w, true);
   // The TEMP unit named as the target, if any, gets what is given.
-  const int temp_target = referenced_unit;
-  w = getstr();
+  const int temp_target = units_.referenced();
+  w = in_.getstr();
   const int p0 = findparam(w);
   if (p0 == P_SPELLBOOK) {
-    space();
-    scat(parameters[P_SPELLBOOK]);
+    echo_param(P_SPELLBOOK);
     return;
   }
   if (p0 == P_ALL) {
-    space();
-    scat(parameters[P_ALL]);
-    long_order();
-    if (temp_target != NO_UNIT) ++units[temp_target].people;
+    echo_param(P_ALL);
+    units_.long_order();
+    units_.credit(temp_target, 1, 0);
     return;
   }
   if (getaspell(w, SPELL_ANY)) return;
   if (p0 == P_CONTROL || p0 == P_UNIT) {
-    space();
-    scat(parameters[p0]);
+    echo_param(p0);
     return;
   }
   int n = atoi16(w);
   if (n < 1) anerror("Kein Effekt");
-  icat(n);
-  w = getstr();
+  echo_.icat(n);
+  w = in_.getstr();
   int p = findparam(w);
   if (p == P_PERSON || p == P_SILVER) {
-    space();
-    scat(parameters[p]);
-    if (temp_target != NO_UNIT) {
-      if (p == P_PERSON)
-        units[temp_target].people += n;
-      else
-        units[temp_target].money += n;
-    }
+    echo_param(p);
+    if (p == P_PERSON)
+      units_.credit(temp_target, n, 0);
+    else
+      units_.credit(temp_target, 0, n);
     return;
   }
   int i = finditem(w);
@@ -170,91 +197,88 @@ void checker::checkgiving(int kind) {
     anerror("Objekt nicht erkannt");
     return;
   }
-  qcat(itemnames[n > 1 ? 1 : 0][i]);
+  echo_.qcat(itemnames[n > 1 ? 1 : 0][i]);
 }
 
 void checker::getluxuries(std::string_view keyword_word) {
   std::string_view w = keyword_word;
   while (!w.empty()) {
     int n = 0;
-    if (isparam(w, P_AND)) w = getstr();
+    if (isparam(w, P_AND)) w = in_.getstr();
     int k = findkeyword(w);
     if (k == K_BUY || k == K_SELL) {
-      if (!checked_buf.empty()) space();
-      scat(keywords[k]);
-      w = getstr();
+      if (!echo_.empty()) echo_.space();
+      echo_.scat(keywords[k]);
+      w = in_.getstr();
     }
     int v = atoip(w);
     if (v > 0) {
       n = v;
-      icat(n);
-      w = getstr();
+      echo_.icat(n);
+      w = in_.getstr();
     }
     int i = finditem(w);
     if (i < FIRST_LUXURY || i > LAST_LUXURY)
       anerror("Kein Luxusgut");
     else
-      qcat(itemnames[n > 1 ? 1 : 0][i]);
-    w = getstr();
+      echo_.qcat(itemnames[n > 1 ? 1 : 0][i]);
+    w = in_.getstr();
   }
 }
 
 void checker::checkmake() {
-  std::string_view w = getstr();
+  std::string_view w = in_.getstr();
   int p = findparam(w);
   if (p == P_BUILDING || p == P_SHIP) {
-    int n = geti();
-    space();
-    scat(parameters[p]);
-    if (n) icat(n);
-    long_order();
+    int n = in_.geti();
+    echo_param(p);
+    if (n) echo_.icat(n);
+    units_.long_order();
     return;
   }
   if (p == P_ROAD) {
-    space();
-    scat(parameters[P_ROAD]);
-    long_order();
+    echo_param(P_ROAD);
+    units_.long_order();
     return;
   }
   if (p == P_TEMP) {
-    space();
-    scat(parameters[P_TEMP]);
-    int n = geti();
+    echo_param(P_TEMP);
+    int n = in_.geti();
     if (n == 0) {
       awarning("Keine Einheitsnummer");
       return;
     }
-    icat(n);
-    indent = 3;
-    orders_for_temp_unit(n);
+    echo_.icat(n);
+    echo_.set_indent(3);
+    units_.orders_for_temp_unit(n);
     return;
   }
   int s = findshiptype(w);
   if (s >= 0) {
-    qcat(shiptypes[s]);
-    long_order();
+    echo_.qcat(shiptypes[s]);
+    units_.long_order();
     return;
   }
   int i = finditem(w);
   if (i >= 0 && i <= LAST_MAKEABLE) {
-    qcat(itemnames[1][i]);
-    long_order();
+    echo_.qcat(itemnames[1][i]);
+    units_.long_order();
     return;
   }
   int n = atoip(w);
   if (n != 0) {
-    icat(n);
-    w = getstr();
+    echo_.icat(n);
+    w = in_.getstr();
     i = finditem(w);
     if (i >= 0 && i <= LAST_MAKEABLE) {
-      qcat(itemnames[1][i]);
-      long_order();
+      echo_.qcat(itemnames[1][i]);
+      units_.long_order();
       return;
     }
   }
   if (w.empty()) {
     awarning("Einheit muss in einer Burg oder einem Schiff sein");
-    long_order();
+    units_.long_order();
   } else {
     anerror("Nicht machbar");
   }
@@ -264,47 +288,36 @@ void checker::checkdirections() {
   int d = getdirection();
   if (d < 0) anerror("Richtung nicht erkannt");
   while (d >= 0) {
-    qcat(directions[d]);
+    echo_.qcat(directions[d]);
     d = getdirection();
   }
 }
 
 void checker::number_list() {
   for (;;) {
-    std::string_view w = getstr();
+    std::string_view w = in_.getstr();
     int n = atoip(w);
     if (n == 0) return;
-    icat(n);
+    echo_.icat(n);
   }
 }
 
 void checker::checkmail() {
-  scat(ORAKEL_PADDED(" AN "));
-  std::string_view w = getstr();
-  if (findparam(w) < 0) w = getstr();
+  echo_.scat(" AN ");
+  std::string_view w = in_.getstr();
+  if (findparam(w) < 0) w = in_.getstr();
   int p = findparam(w);
   if (p == P_UNIT || p == P_FACTION) {
-    scat(parameters[p]);
+    echo_.scat(parameters[p]);
     number_list();  // leaves the first word that is no number in `word`
   } else if (p == P_REGION) {
-    scat(parameters[p]);
-    getstr();
+    echo_.scat(parameters[p]);
+    in_.getstr();
   } else {
     anerror("Empfaenger fehlt");
     return;
   }
-  checkstring(word.view(), 400, true);
-}
-
-bool checker::wantsnet(std::string_view text) {
-  static constexpr std::string_view prefix = "internet:";
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c + ('a' - 'A'));
-    if (c != static_cast<unsigned char>(prefix[i])) return false;
-  }
-  return true;
+  checkstring(in_.word(), 400, true);
 }
 
 bool checker::netaddress(std::string_view text, std::string &address) {
@@ -323,13 +336,13 @@ bool checker::netaddress(std::string_view text, std::string &address) {
 }
 
 void checker::checkaddr() {
-  std::string_view text = getstr();
+  std::string_view text = in_.getstr();
   checkstring(text, 400, true);
   std::string address;
   if (wantsnet(text) && netaddress(text, address)) {
-    message_buf = "Neue email Adresse: ";
-    message_buf += address;
-    amessage(message_buf);
+    message_buf_ = "Neue email Adresse: ";
+    message_buf_ += address;
+    report_.amessage(message_buf_, in_.line_no());
   } else {
     awarning("Keine Zustellung per email mehr");
   }
@@ -343,9 +356,8 @@ void checker::checknaming() {
     case P_FACTION:
     case P_REGION:
     case P_SHIP:
-      space();
-      scat(parameters[p]);
-      checkstring(getstr(), 80, true);
+      echo_param(p);
+      checkstring(in_.getstr(), 80, true);
       break;
     case -1:
       anerror("Objekt nicht erkannt");
@@ -363,9 +375,8 @@ void checker::checkdisplay() {
     case P_UNIT:
     case P_REGION:
     case P_SHIP:
-      space();
-      scat(parameters[p]);
-      checkstring(getstr(), 400, true);
+      echo_param(p);
+      checkstring(in_.getstr(), 400, true);
       break;
     case -1:
       anerror("Objekt nicht erkannt");
@@ -381,13 +392,12 @@ void checker::checkenter() {
   switch (p) {
     case P_BUILDING:
     case P_SHIP: {
-      space();
-      scat(parameters[p]);
-      int n = geti();
+      echo_param(p);
+      int n = in_.geti();
       if (n == 0)
         anerror("Nummer des Objektes fehlt");
       else
-        icat(n);
+        echo_.icat(n);
       break;
     }
     case -1:
@@ -399,22 +409,20 @@ void checker::checkenter() {
   }
 }
 
-void checker::checkanorder() { checkanorder(igetkeyword(0)); }
-
 void checker::checkanorder(int k) {
   // The word cursor stands after the first word, which `word` holds.
   if (k < 0) {
     anerror("Befehl nicht erkannt");
     return;
   }
-  if (k != K_BUY && k != K_SELL) scat(keywords[k]);
+  if (k != K_BUY && k != K_SELL) echo_.scat(keywords[k]);
   switch (k) {
     case K_ADDRESS:
       checkaddr();
       break;
     case K_WORK:
     case K_ENTERTAIN:
-      long_order();
+      units_.long_order();
       break;
     case K_ATTACK:
     case K_CONTACT:
@@ -426,15 +434,15 @@ void checker::checkanorder(int k) {
     case K_STEAL:
     case K_FOLLOW:
       getaunit(true);
-      long_order();
+      units_.long_order();
       break;
     case K_BESIEGE: {
-      int n = geti();
+      int n = in_.geti();
       if (n == 0) {
         anerror("Nummer der Burg fehlt");
       } else {
-        icat(n);
-        long_order();
+        echo_.icat(n);
+        units_.long_order();
       }
       break;
     }
@@ -445,62 +453,62 @@ void checker::checkanorder(int k) {
       checkenter();
       break;
     case K_GUARD:
-      isparam(getstr(), P_NOT);
+      isparam(in_.getstr(), P_NOT);
       break;
     case K_MAIL:
       checkmail();
       break;
     case K_END:
-      end_unit_orders();
-      indent = 2;
+      units_.end_unit_orders();
+      echo_.set_indent(2);
       break;
     case K_FIND: {
-      std::string_view w = getstr();
+      std::string_view w = in_.getstr();
       if (!isparam(w, P_ALL)) getafaction(w);
       break;
     }
     case K_RESEARCH: {
-      int n = geti();
-      if (n) icat(n);
-      long_order();
+      int n = in_.geti();
+      if (n) echo_.icat(n);
+      units_.long_order();
       break;
     }
     case K_GIVE:
       checkgiving(K_GIVE);
       break;
     case K_ALLY:
-      getafaction(getstr());
-      isparam(getstr(), P_NOT);
+      getafaction(in_.getstr());
+      isparam(in_.getstr(), P_NOT);
       break;
     case K_STATUS: {
-      std::string_view w = getstr();
+      std::string_view w = in_.getstr();
       if (!isparam(w, P_BEHIND)) isparam(w, P_NOT);
       break;
     }
     case K_COMBAT:
-      getaspell(getstr(), SPELL_COMBAT);
+      getaspell(in_.getstr(), SPELL_COMBAT);
       break;
     case K_BUY:
     case K_SELL:
       getluxuries(keywords[k]);
-      long_order();
+      units_.long_order();
       break;
     case K_TEACH:
       getmoreunits();
-      long_order();
+      units_.long_order();
       break;
     case K_STUDY: {
       int s = getskill();
       if (s < 0) {
         anerror("Talent nicht erkannt");
       } else {
-        qcat(skillnames[s]);
-        long_order();
+        echo_.qcat(skillnames[s]);
+        units_.long_order();
       }
       break;
     }
     case K_DELIVER:
-      deliver_order();
+      units_.deliver_order();
       checkgiving(K_DELIVER);
       break;
     case K_MAKE:
@@ -508,10 +516,10 @@ void checker::checkanorder(int k) {
       break;
     case K_MOVE:
       checkdirections();
-      long_order();
+      units_.long_order();
       break;
     case K_PASSWORD: {
-      std::string_view w = getstr();
+      std::string_view w = in_.getstr();
       if (w.empty())
         awarning("Passwort geloescht");
       else
@@ -519,24 +527,22 @@ void checker::checkanorder(int k) {
       break;
     }
     case K_RECRUIT: {
-      int n = geti();
+      int n = in_.geti();
       if (n == 0) {
         anerror("Anzahl Rekruten fehlt");
-      } else if (!mem_scarce && order_unit != NO_UNIT) {
-        units[order_unit].money -= 50L * n;
-        units[order_unit].people += n;
+      } else {
+        units_.recruit(n);
       }
-      icat(n);
+      echo_.icat(n);
       break;
     }
     case K_COLLECT: {
-      std::string_view w = getstr();
+      std::string_view w = in_.getstr();
       if (isparam(w, P_ALL) || isparam(w, P_LOOT)) break;
       int n = atoi16(w);
       if (n > 0) {
-        icat(n);
-        space();
-        scat(parameters[P_SILVER]);
+        echo_.icat(n);
+        echo_param(P_SILVER);
       } else {
         anerror("Silber-Betrag fehlt");
       }
@@ -547,36 +553,36 @@ void checker::checkanorder(int k) {
       if (o < 0)
         anerror("Option unbekannt");
       else
-        qcat(options[o]);
-      isparam(getstr(), P_NOT);
+        echo_.qcat(options[o]);
+      isparam(in_.getstr(), P_NOT);
       break;
     }
     case K_QUIT:
-      qcat(getstr());
+      echo_.qcat(in_.getstr());
       break;
     case K_TAX: {
-      int n = geti() / 10 * 10;
+      int n = in_.geti() / 10 * 10;
       if (n == 0) {
-        scat(ORAKEL_PADDED(" STEUERN EIN"));
+        echo_.scat(" STEUERN EIN");
       } else {
-        icat(n);
-        scat(" SILBER AN STEUERN EIN");
+        echo_.icat(n);
+        echo_.scat(" SILBER AN STEUERN EIN");
       }
-      long_order();
+      units_.long_order();
       break;
     }
     case K_CAST:
-      getaspell(getstr(), SPELL_NONCOMBAT);
-      long_order();
+      getaspell(in_.getstr(), SPELL_NONCOMBAT);
+      units_.long_order();
       break;
     case K_SHOW:
-      getaspell(getstr(), SPELL_ANY);
+      getaspell(in_.getstr(), SPELL_ANY);
       break;
     case K_LEAVE:
     case K_DESTROY:
       break;
   }
-  porder();
+  echo_.porder();
 }
 
 }  // namespace orakel

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "checker/orakel.h"
+#include "checker/program.h"
 #include "tools/gen_orders/gen_orders.h"
 
 namespace {
@@ -51,15 +51,13 @@ void run_checker(benchmark::State &state, std::vector<std::string> args) {
   int devnull = ::open("/dev/null", O_WRONLY);
   args.insert(args.begin(), "orakel");
   args.push_back(g_path);
-  long errors = 0;
+  int status = 0;
   for (auto _ : state) {
-    orakel::checker c;
-    c.out.fd = c.err.fd = devnull;
-    c.run(args);
-    errors = c.error_count;
+    orakel::outstream out(devnull), err(devnull);
+    status = orakel::run_program(args, out, err);
   }
   ::close(devnull);
-  state.counters["errors"] = static_cast<double>(errors);
+  state.counters["status"] = status;
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * g_bytes));
 }
 

@@ -98,6 +98,34 @@ std::string between(const std::string &text, const std::string &first, const std
   return text.substr(a, b - a);
 }
 
+run_out check(const std::string &file, std::vector<std::string> options) {
+  scratch s;
+  s.write("f.txt", file);
+  options.insert(options.begin(), {"-s", "-q"});
+  options.push_back("f.txt");
+  auto r = s.run(options);
+  return {r.status, from_processing(r.out)};
+}
+
+std::string messages(const std::string &file, std::vector<std::string> options) {
+  return between(check(file, std::move(options)).text, "Verarbeite Datei `f.txt'.\n",
+                 "\nEs wurden Befehle");
+}
+
+namespace {
+std::string message_line(int line, const std::string &kind, const std::string &message,
+                         const std::string &text) {
+  return "f.txt:" + std::to_string(line) + ": " + kind + ": " + message + ".\n  `" + text + "'\n";
+}
+}  // namespace
+
+std::string E(int line, const std::string &message, const std::string &text) {
+  return message_line(line, "Fehler", message, text);
+}
+std::string W(int line, const std::string &message, const std::string &text) {
+  return message_line(line, "Warnung", message, text);
+}
+
 std::string unit1_output(const std::string &file) {
   scratch s;
   s.write("f.txt", file);

@@ -41,6 +41,21 @@ std::string one_unit(const std::vector<std::string> &lines);
 // The lines of `text` after `first` up to (not including) `last`.
 std::string between(const std::string &text, const std::string &first, const std::string &last);
 
+// Runs orakel -s -q, the options and f.txt on the file: its exit status and
+// what it printed from the processing line on.
+struct run_out {
+  int status;
+  std::string text;
+};
+run_out check(const std::string &file, std::vector<std::string> options);
+
+// The message lines alone, without the file line and the summary.
+std::string messages(const std::string &file, std::vector<std::string> options = {});
+
+// An error or warning line of f.txt as orakel prints it.
+std::string E(int line, const std::string &message, const std::string &text);
+std::string W(int line, const std::string &message, const std::string &text);
+
 // Runs orakel -s -q -m -e on the file and returns what it printed between
 // the echo of "EINHEIT 1" and the echo of "NAECHSTER": the messages and echo
 // lines of unit 1's orders.

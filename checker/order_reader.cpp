@@ -1,4 +1,6 @@
-// Reading orders and words, and building the echo line.
+// Reading orders and words.
+#include "checker/order_reader.h"
+
 #include <unistd.h>
 
 #include <bit>
@@ -7,32 +9,35 @@
 #include <cstring>
 
 #include "checker/bytes16.h"
-#include "checker/orakel.h"
 
 namespace orakel {
 
 namespace {
 constexpr std::size_t BLOCK = 1 << 16;
-constexpr std::size_t MAXORDER = 1023;
-constexpr std::size_t MAXWORD = 511;
-constexpr std::size_t WRAPWIDTH = 68;
+constexpr std::size_t MAXORDER = order_reader::MAXORDER;
+constexpr std::size_t MAXWORD = order_reader::MAXWORD;
+constexpr std::size_t LIMIT = 60;  // of an order quoted in a message
 }  // namespace
 
-void reader::open_fd(int descriptor) {
-  fd = descriptor;
-  if (!block) block.reset(new unsigned char[BLOCK]);
-  pos = end = block.get();
-  ended = failed = false;
+void order_reader::open_fd(int descriptor) {
+  in_.fd = descriptor;
+  if (!in_.block) in_.block.reset(new unsigned char[BLOCK]);
+  in_.pos = in_.end = in_.block.get();
+  in_.ended = in_.failed = false;
+  line_no_ = 0;
+  at_eof_ = false;
 }
 
-void reader::open_memory(std::string_view data) {
-  fd = -1;
-  pos = reinterpret_cast<const unsigned char *>(data.data());
-  end = pos + data.size();
-  ended = failed = false;
+void order_reader::open_memory(std::string_view data) {
+  in_.fd = -1;
+  in_.pos = reinterpret_cast<const unsigned char *>(data.data());
+  in_.end = in_.pos + data.size();
+  in_.ended = in_.failed = false;
+  line_no_ = 0;
+  at_eof_ = false;
 }
 
-bool reader::refill() {
+bool order_reader::input::refill() {
   if (ended || fd < 0) {
     ended = true;
     return false;
@@ -143,15 +148,14 @@ std::size_t shortcutline(const unsigned char *s, const unsigned char *e, char *o
 
 }  // namespace
 
-// Reads the next order into order_buf; false at the end of the input.
-// Bytes are taken straight from the reader's block; carriage returns are
+// Bytes are taken straight from the input's block; carriage returns are
 // dropped and a Ctrl-Z ends the input, as getch does.
-bool checker::get_order() {
-  referenced_unit = NO_UNIT;
-  ending_param = NOT_LOOKED_UP;
-  order_buf.clear();
-  if (at_eof) return false;
-  char *const buf = order_buf.chars;
+bool order_reader::get_order() {
+  order_buf_.len = 0;
+  if (at_eof_) return false;
+  input &in = in_;
+  long &line_no = line_no_;
+  char *const buf = order_buf_.chars;
   std::size_t len = 0;
   std::size_t kept = 0;  // characters kept since the start or the last opening quote
   bool quote = false;
@@ -159,7 +163,7 @@ bool checker::get_order() {
   const unsigned char *p = in.pos, *e = in.end;
   // Most lines are orders as they stand, or but for their quotation marks.
   const unsigned char *end = nullptr;
-  std::size_t n = line_shortcut ? shortcutline(p, e, buf, end) : NOT_PLAIN;
+  std::size_t n = line_shortcut_ ? shortcutline(p, e, buf, end) : NOT_PLAIN;
   if (n != NOT_PLAIN) {
     const unsigned char *next = nullptr;  // after the line feed
     if (*end == '\n') {
@@ -171,14 +175,14 @@ bool checker::get_order() {
     }
     if (next) {
       if (n > 0 && buf[n - 1] == '_') --n;
-      order_buf.len = n;
+      order_buf_.len = n;
       in.pos = next;
       ++line_no;
       return true;
     }
   }
   auto eof = [&] {
-    at_eof = true;
+    at_eof_ = true;
     return false;
   };
   for (;;) {
@@ -289,18 +293,33 @@ bool checker::get_order() {
 done:
   in.pos = p;
   if (len > 0 && buf[len - 1] == '_') --len;
-  order_buf.len = len;
+  order_buf_.len = len;
   return true;
 }
 
-std::string_view checker::igetstr(std::size_t start) {
-  cursor = start;
+std::string_view order_reader::limit_order() {
+  if (order_buf_.len > LIMIT) {
+    std::memcpy(order_buf_.chars + LIMIT, "...", 3);
+    order_buf_.len = LIMIT + 3;
+  }
+  return order();
+}
+
+void order_reader::set_order(std::string_view text) {
+  order_buf_.len = text.size() < MAXORDER ? text.size() : MAXORDER;
+  if (order_buf_.len) std::memmove(order_buf_.chars, text.data(), order_buf_.len);
+}
+
+std::string_view order_reader::igetstr(std::size_t start) {
+  cursor_ = start;
   return getstr();
 }
 
-std::string_view checker::getstr() {
-  const std::size_t n = order_buf.len;
-  const char *s = order_buf.chars;
+std::string_view order_reader::getstr() {
+  std::size_t &cursor = cursor_;
+  wordbuf &word = word_;
+  const std::size_t n = order_buf_.len;
+  const char *s = order_buf_.chars;
   // A message may have shortened the order behind the cursor: its rest is gone.
   if (cursor > n) cursor = n;
   std::size_t start = cursor;
@@ -308,7 +327,7 @@ std::string_view checker::getstr() {
   const std::size_t limit = n - start > MAXWORD ? MAXWORD : n - start;
   // Sixteen bytes at a time are copied and looked at for the blank that ends
   // the word and for underscores; the buffers have room for the overshoot.
-  word.keyed = false;
+  word.known.keyed = false;
   std::size_t length = 0;
   unsigned underscores = 0, backslashes = 0;
   // Copied as it stands but for '_', which is written as a blank.
@@ -325,9 +344,9 @@ std::string_view checker::getstr() {
     if (stop) break;
   }
   if (!(underscores && backslashes)) {  // every '_' is a blank, one for one
-    word.len = length;
+    word.known.len = length;
     cursor = start + length;
-    return word.view();
+    return {word.chars, word.known.len};
   }
   cursor = start;
   // '_' is a blank, except right after a backslash, which then becomes the '_'.
@@ -344,99 +363,32 @@ std::string_view checker::getstr() {
       buf[len++] = c;
     }
   }
-  word.len = len;
-  return word.view();
+  word.known.len = len;
+  return {word.chars, word.known.len};
 }
 
-int checker::geti() { return atoip(getstr()); }
+int order_reader::geti() { return atoip(getstr()); }
 
-void checker::append_echo_number(long n) {
-  // A blank and the number, written in place.
-  char digits[48];  // the number ends in the middle: sixteen readable bytes from its start
-  char *p = digits + 24;
-  const bool negative = n < 0;
-  unsigned long v = negative ? 0ul - static_cast<unsigned long>(n) : static_cast<unsigned long>(n);
-  static constexpr char pairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
-  while (v >= 100) {
-    p -= 2;
-    std::memcpy(p, pairs + 2 * (v % 100), 2);
-    v /= 100;
+int atoi16(std::string_view w) {
+  std::size_t i = 0;
+  while (i < w.size() && iswhite(static_cast<unsigned char>(w[i]))) ++i;
+  bool negative = false;
+  if (i < w.size() && (w[i] == '+' || w[i] == '-')) {
+    negative = w[i] == '-';
+    ++i;
   }
-  if (v >= 10) {
-    p -= 2;
-    std::memcpy(p, pairs + 2 * v, 2);
-  } else {
-    *--p = static_cast<char>('0' + v);
+  std::uint32_t v = 0;
+  while (i < w.size() && w[i] >= '0' && w[i] <= '9') {
+    v = (v * 10u + static_cast<std::uint32_t>(w[i] - '0')) & 0xFFFFu;
+    ++i;
   }
-  if (negative) *--p = '-';
-  *--p = ' ';
-  checked_buf.append(std::string_view(p, static_cast<std::size_t>(digits + 24 - p)));
+  if (negative) v = (0x10000u - v) & 0xFFFFu;
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(v));
 }
 
-void checker::append_quoted(std::string_view s) {
-  checked_buf.append(ORAKEL_PADDED(" \""));
-  checked_buf.append(s);
-  checked_buf.append(ORAKEL_PADDED("\""));
-}
-
-void checker::porder() {
-  if (echo_it) {
-    // The indentation goes in front of the line and the line feed behind it,
-    // so that the line is written in one piece.
-    const std::size_t blanks = 4 * static_cast<std::size_t>(indent);
-    char *const line = checked_buf.chars + echobuf::lead - blanks;
-    checked_buf.chars[echobuf::lead + checked_buf.len] = '\n';
-    out.put_padded(std::string_view(line, blanks + checked_buf.len + 1));
-  }
-  checked_buf.clear();
-}
-
-void checker::checkstring(std::string_view text, int limit, bool required) {
-  if (text.size() > static_cast<std::size_t>(limit)) {
-    message_buf = "Text zu lang (max. ";
-    message_buf += std::to_string(limit);
-    message_buf += ')';
-    awarning(message_buf);
-  }
-  if (text.empty() && required) anerror("Text fehlt");
-  if ((!text.empty() || required) && echo_it) {
-    scat(ORAKEL_PADDED(" \""));
-    if (text.size() + checked_buf.size() > WRAPWIDTH) {
-      scat(ORAKEL_PADDED("\n"));
-      // No more than the echo line holds is broken; the breaks within that
-      // part do not depend on what lies beyond it.
-      char broken[echobuf::limit];
-      const std::size_t n = text.size() < sizeof broken ? text.size() : sizeof broken;
-      std::memcpy(broken, text.data(), n);
-      wrap(broken, n);
-      scat(std::string_view(broken, n));
-    } else {
-      scat(text);
-    }
-    scat(ORAKEL_PADDED("\""));
-  }
-}
-
-void checker::wrap(char *text, std::size_t size) {
-  // Each line is looked at once it holds 68 characters: it breaks at its
-  // last white space, or, when it has none, at the first white space after it.
-  std::size_t line_start = 0;
-  for (std::size_t i = WRAPWIDTH; i < size; i = line_start + WRAPWIDTH) {
-    std::size_t q = i;
-    while (q > line_start && !iswhite(static_cast<unsigned char>(text[q]))) --q;
-    if (q > line_start) {
-      text[q] = '\n';
-      line_start = q + 1;
-    } else {
-      while (i < size && !iswhite(static_cast<unsigned char>(text[i]))) ++i;
-      if (i == size) return;
-      text[i] = '\n';
-      line_start = i + 1;
-    }
-  }
+int atoip(std::string_view w) {
+  int n = atoi16(w);
+  return n < 0 ? 0 : n;
 }
 
 }  // namespace orakel

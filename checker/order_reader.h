@@ -1,0 +1,122 @@
+// Reading an orders file: lines into orders, orders into words.  The input is
+// a file descriptor or a block of memory, read as a DOS text file (carriage
+// returns dropped, a Ctrl-Z ends it).
+//
+// The order and word buffers have room behind their texts, so that lines and
+// words are scanned and copied sixteen bytes at a time; that is this class's
+// business alone: what it hands out are plain views.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+#include "checker/vocabulary.h"
+
+namespace orakel {
+
+class order_reader {
+ public:
+  static constexpr std::size_t MAXORDER = 1023;
+  static constexpr std::size_t MAXWORD = 511;
+
+  order_reader() = default;
+  order_reader(const order_reader &) = delete;
+  order_reader &operator=(const order_reader &) = delete;
+
+  // The input of the next file; the line count starts again.
+  void open_fd(int descriptor);
+  void open_memory(std::string_view data);
+  // A read error on the descriptor ended the input.
+  bool failed() const { return in_.failed; }
+
+  // Reads the next order; false (and an empty order) at the end of the input.
+  bool get_order();
+  bool at_eof() const { return at_eof_; }
+  // Line ends read so far in the current input.
+  long line_no() const { return line_no_; }
+
+  std::string_view order() const { return {order_buf_.chars, order_buf_.len}; }
+  bool order_empty() const { return order_buf_.len == 0; }
+  void clear_order() { order_buf_.len = 0; }
+  // An order quoted in a message is shortened in place to its first sixty
+  // characters and "...": what lay beyond is gone for the rest of its checks.
+  std::string_view limit_order();
+  // Puts a text in place of the current order (at most MAXORDER characters).
+  void set_order(std::string_view text);
+
+  // Words: the first one of the order from `start`, or the next one from the
+  // word cursor; empty at the order's end.  The view is valid until the next
+  // word is read.
+  std::string_view igetstr(std::size_t start);
+  std::string_view getstr();
+  // The next word's number, never negative.
+  int geti();
+  // The word read last.
+  std::string_view word() const { return {word_.chars, word_.known.len}; }
+  // `w` in the word buffer, for the lookups, when it is the word read last;
+  // else none.
+  const keyed_word *key_for(std::string_view w) const {
+    return w.data() == word_.chars && w.size() == word_.known.len ? &word_.known : nullptr;
+  }
+
+  // Off: every order is read byte by byte (plain lines are otherwise taken
+  // whole); both ways give the same orders, as tests compare.
+  void set_line_shortcut(bool on) { line_shortcut_ = on; }
+
+ private:
+  // Buffered byte input.
+  struct input {
+    int fd = -1;
+    const unsigned char *pos = nullptr;
+    const unsigned char *end = nullptr;
+    bool ended = false;
+    bool failed = false;
+    std::unique_ptr<unsigned char[]> block;
+
+    bool refill();
+    int getch() {
+      for (;;) {
+        if (pos == end && !refill()) return -1;
+        int c = *pos++;
+        if (c == '\r') continue;
+        if (c == 26) {
+          ended = true;
+          pos = end;
+          return -1;
+        }
+        return c;
+      }
+    }
+  };
+
+  // The current order, and room behind it for scans of sixteen bytes.
+  struct orderbuf {
+    char chars[MAXORDER + 1 + 32] = {};
+    std::size_t len = 0;
+  };
+
+  // The word read last, and room behind it; its key once a lookup wanted it.
+  struct wordbuf {
+    char chars[MAXWORD + 1 + 32] = {};
+    keyed_word known{chars};
+  };
+
+  input in_;
+  orderbuf order_buf_;
+  wordbuf word_;
+  std::size_t cursor_ = 0;
+  long line_no_ = 0;
+  bool at_eof_ = false;
+  bool line_shortcut_ = true;
+};
+
+// The word's number as a 16-bit signed value (low 16 bits), without floor.
+int atoi16(std::string_view word);
+// The same, negative values read as 0.
+int atoip(std::string_view word);
+inline bool iswhite(int c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+}  // namespace orakel

@@ -1,0 +1,318 @@
+// The matching of words against the vocabulary tables.  Every table has an
+// index made at compile time: all abbreviations of up to sixteen letters in
+// a small hash table, each giving the earliest entry it begins; longer words
+// are compared with the entries of their first letter, in table order.
+#include "checker/vocabulary.h"
+
+#include <cstring>
+
+#include "checker/bytes16.h"
+#include "checker/orakel.h"
+
+namespace orakel {
+
+namespace {
+
+// Case is ignored for the ASCII letters only: umlauts and other bytes of
+// code page 437 compare exactly, and no table entry holds one.
+constexpr unsigned char asciilower(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
+}
+
+// The rule itself, for the checks of the tables below: the first entry the
+// word begins.
+constexpr int first_entry(std::span<const std::string_view> table, std::string_view word) {
+  if (word.empty()) return -1;
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (word.size() > table[i].size()) continue;
+    std::size_t j = 0;
+    while (j < word.size() && asciilower(static_cast<unsigned char>(word[j])) ==
+                                  asciilower(static_cast<unsigned char>(table[i][j])))
+      ++j;
+    if (j == word.size()) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// Where several entries begin alike, the earliest wins; the game's players
+// rely on these short forms.
+static_assert(first_entry(keywords, "B") == K_NAME && first_entry(keywords, "BE") == K_NAME);
+static_assert(first_entry(keywords, "K") == K_STATUS && first_entry(keywords, "KA") == K_STATUS);
+static_assert(first_entry(keywords, "L") == K_TEACH && first_entry(keywords, "S") == K_COLLECT);
+static_assert(first_entry(keywords, "Z") == K_CAST && first_entry(keywords, "NA") == K_MOVE);
+static_assert(first_entry(keywords, "E") == K_END);
+static_assert(first_entry(parameters, "B") == P_PEASANT && first_entry(parameters, "N") == P_NOT);
+static_assert(first_entry(parameters, "S") == P_SHIP && first_entry(parameters, "T") == P_TEMP);
+static_assert(first_entry(itemnames[0], "S") == I_STONE && first_entry(itemnames[0], "Sch") == I_SWORD);
+static_assert(first_entry(itemnames[0], "Schi") == I_SHIELDSTONE);
+static_assert(first_entry(itemnames[1], "Holzstaemme") == I_WOOD);
+
+constexpr std::size_t MAXENTRY = 48;  // longer than the longest entry of any table
+constexpr std::size_t MAXCOUNT = 64;
+constexpr std::size_t MAXSLOTS = 2048;
+
+// The bytes p[0..n) (n <= 8) as a little-endian number.
+constexpr std::uint64_t bytes_le(const char *p, std::size_t n) {
+  std::uint64_t v = 0;
+  for (std::size_t i = 0; i < n; ++i) v |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+  return v;
+}
+
+// Masks of the first n bytes (n <= 16) of the two halves.
+struct prefix_mask_table {
+  std::uint64_t lo[KEYED_LENGTH + 1], hi[KEYED_LENGTH + 1];
+  constexpr prefix_mask_table() : lo(), hi() {
+    for (std::size_t n = 0; n <= KEYED_LENGTH; ++n) {
+      lo[n] = n >= 8 ? ~0ull : (1ull << (8 * n)) - 1;
+      hi[n] = n >= 16 ? ~0ull : n <= 8 ? 0ull : (1ull << (8 * (n - 8))) - 1;
+    }
+  }
+};
+constexpr prefix_mask_table prefix_masks;
+
+struct table_index {
+  // An abbreviation: the first n letters of an entry; n = 0: empty slot.
+  struct slot {
+    unsigned char entry = 0;
+    unsigned char n = 0;
+  };
+
+  std::size_t longest = 0;
+  char lower[MAXCOUNT][MAXENTRY] = {};
+  std::uint64_t head_lo[MAXCOUNT] = {}, head_hi[MAXCOUNT] = {};  // the first sixteen of lower[]
+  unsigned char length[MAXCOUNT] = {};
+  unsigned char order[MAXCOUNT] = {};
+  unsigned char first[257] = {};  // order[first[c] .. first[c + 1]) begin with c
+  slot slots[MAXSLOTS] = {};
+  std::size_t mask = 0;
+
+  // Whether the slot holds the abbreviation given as its halves and length.
+  constexpr bool holds(const slot &s, std::uint64_t lo, std::uint64_t hi, std::size_t n) const {
+    return s.n == n && (head_lo[s.entry] & prefix_masks.lo[n]) == lo &&
+           (head_hi[s.entry] & prefix_masks.hi[n]) == hi;
+  }
+
+  constexpr explicit table_index(std::span<const std::string_view> t) {
+    const std::size_t n = t.size();
+    std::size_t abbreviations = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::size_t len = t[i].size();
+      for (std::size_t j = 0; j < len; ++j)
+        lower[i][j] = static_cast<char>(asciilower(static_cast<unsigned char>(t[i][j])));
+      length[i] = static_cast<unsigned char>(len);
+      if (len > longest) longest = len;
+      abbreviations += len < KEYED_LENGTH ? len : KEYED_LENGTH;
+      head_lo[i] = bytes_le(lower[i], 8);
+      head_hi[i] = bytes_le(lower[i] + 8, 8);
+    }
+    std::size_t at = 0;
+    for (int c = 0; c < 256; ++c) {
+      first[c] = static_cast<unsigned char>(at);
+      for (std::size_t i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(lower[i][0]) == c) order[at++] = static_cast<unsigned char>(i);
+    }
+    first[256] = static_cast<unsigned char>(at);
+    std::size_t size = 16;
+    while (size < 2 * abbreviations) size *= 2;
+    mask = size - 1;
+    // In table order, so that an abbreviation keeps the earliest entry.
+    for (std::size_t i = 0; i < n; ++i)
+      for (std::size_t m = 1; m <= length[i] && m <= KEYED_LENGTH; ++m) {
+        const std::uint64_t lo = head_lo[i] & prefix_masks.lo[m], hi = head_hi[i] & prefix_masks.hi[m];
+        std::size_t k = hash16(lo, hi, m) & mask;
+        while (slots[k].n && !holds(slots[k], lo, hi, m)) k = (k + 1) & mask;
+        if (!slots[k].n) slots[k] = slot{static_cast<unsigned char>(i), static_cast<unsigned char>(m)};
+      }
+  }
+
+  // Checks made when the index is built: entries fit, the table of slots
+  // holds every abbreviation with room to spare.
+  static constexpr bool fits(std::span<const std::string_view> t) {
+    std::size_t abbreviations = 0;
+    for (const std::string_view w : t) {
+      if (w.empty() || w.size() >= MAXENTRY) return false;
+      abbreviations += w.size() < KEYED_LENGTH ? w.size() : KEYED_LENGTH;
+    }
+    return t.size() <= MAXCOUNT && 2 * abbreviations <= MAXSLOTS;
+  }
+};
+
+static_assert(table_index::fits(keywords) && table_index::fits(parameters) &&
+              table_index::fits(options) && table_index::fits(skillnames) &&
+              table_index::fits(directions) && table_index::fits(shiptypes) &&
+              table_index::fits(itemnames[0]) && table_index::fits(itemnames[1]) &&
+              table_index::fits(spellnames));
+
+constexpr std::span<const std::string_view> tables[T_COUNT] = {
+    keywords, parameters, options, skillnames, directions, shiptypes,
+    itemnames[0], itemnames[1], spellnames};
+
+constexpr table_index indices[T_COUNT] = {
+    table_index(tables[T_KEYWORDS]),   table_index(tables[T_PARAMS]),
+    table_index(tables[T_OPTIONS]),    table_index(tables[T_SKILLS]),
+    table_index(tables[T_DIRECTIONS]), table_index(tables[T_SHIPS]),
+    table_index(tables[T_ITEMS]),      table_index(tables[T_PLURALS]),
+    table_index(tables[T_SPELLS])};
+
+// Eight bytes with the ASCII capitals made small, all at once.
+constexpr std::uint64_t lower8(std::uint64_t x) {
+  constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+  const std::uint64_t low7 = x & ~highs;
+  const std::uint64_t from_a = low7 + ones * (0x80 - 'A');      // high bit: at least 'A'
+  const std::uint64_t past_z = low7 + ones * (0x80 - 'Z' - 1);  // high bit: beyond 'Z'
+  const std::uint64_t upper = from_a & ~past_z & ~x & highs;    // bytes of 128 and more stay
+  return x | (upper >> 2);
+}
+
+inline std::uint64_t load8(const unsigned char *p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+inline std::uint32_t load4(const unsigned char *p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+// The first sixteen bytes of a word of n bytes (1 <= n <= 16), little-endian
+// in two halves, zero behind the word.  Only the word's own bytes are read.
+inline void word16(const unsigned char *w, std::size_t n, std::uint64_t &lo, std::uint64_t &hi) {
+  if (n >= 8) {
+    lo = load8(w);
+    hi = n > 8 ? load8(w + n - 8) >> (8 * (16 - n)) : 0;
+  } else if (n >= 4) {
+    // Two loads of four that overlap where n < 8; the shared bytes agree.
+    lo = load4(w) | (static_cast<std::uint64_t>(load4(w + n - 4)) << (8 * (n - 4)));
+    hi = 0;
+  } else {
+    lo = w[0] | (static_cast<std::uint64_t>(w[n / 2]) << (8 * (n / 2))) |
+         (static_cast<std::uint64_t>(w[n - 1]) << (8 * (n - 1)));
+    hi = 0;
+  }
+}
+
+}  // namespace
+
+std::span<const std::string_view> table_words(table_id t) { return tables[t]; }
+
+int lookup(table_id id, std::string_view word, const keyed_word *known) {
+  const table_index &t = indices[id];
+  const std::size_t n = word.size();
+  if (n == 0 || n > t.longest) return -1;
+  const unsigned char *w = reinterpret_cast<const unsigned char *>(word.data());
+  // Most words that match nothing (numbers, say) fail on their first letter.
+  const unsigned char c = asciilower(w[0]);
+  if (t.first[c] == t.first[c + 1]) return -1;
+  if (n <= KEYED_LENGTH) {
+    std::uint64_t lo, hi;
+    std::size_t h;
+    if (known) {
+      word_key &key = known->key;
+      if (!known->keyed) {
+        bytes16(known->chars).lowered().first(n).halves(key.lo, key.hi);
+        key.hash = hash16(key.lo, key.hi, n);
+        known->keyed = true;
+      }
+      lo = key.lo;
+      hi = key.hi;
+      h = key.hash;
+    } else {
+      word16(w, n, lo, hi);
+      lo = lower8(lo);
+      hi = lower8(hi);
+      h = hash16(lo, hi, n);
+    }
+    for (std::size_t k = h & t.mask;; k = (k + 1) & t.mask) {
+      const table_index::slot &s = t.slots[k];
+      if (!s.n) return -1;
+      if (t.holds(s, lo, hi, n)) return s.entry;
+    }
+  }
+  for (int k = t.first[c]; k < t.first[c + 1]; ++k) {
+    const int i = t.order[k];
+    if (n > t.length[i]) continue;
+    const char *e = t.lower[i];
+    std::size_t j = 0;
+    while (j < n && asciilower(w[j]) == static_cast<unsigned char>(e[j])) ++j;
+    if (j >= n) return i;
+  }
+  return -1;
+}
+
+bool agrees(std::string_view word, std::string_view entry) {
+  std::size_t n = word.size() < entry.size() ? word.size() : entry.size();
+  for (std::size_t i = 0; i < n; ++i)
+    if (asciilower(static_cast<unsigned char>(word[i])) !=
+        asciilower(static_cast<unsigned char>(entry[i])))
+      return false;
+  return true;
+}
+
+int findstr(const std::string_view *table, std::string_view word, int count) {
+  for (int t = 0; t < T_COUNT; ++t)
+    if (tables[t].data() == table && static_cast<int>(tables[t].size()) == count)
+      return lookup(static_cast<table_id>(t), word);
+  return first_entry(std::span<const std::string_view>(table, static_cast<std::size_t>(count)), word);
+}
+
+int find_item(std::string_view word, const keyed_word *known, bool &longbow, bool &plural) {
+  longbow = plural = false;
+  if (!word.empty() && (agrees(word, "Langbogen") || agrees(word, "Langboegen"))) {
+    longbow = true;
+    return I_BOW;
+  }
+  int i = lookup(T_ITEMS, word, known);
+  if (i < 0) {
+    i = lookup(T_PLURALS, word, known);
+    plural = i >= 0;
+  }
+  return i;
+}
+
+namespace {
+
+table_id table_of(word_class c) {
+  switch (c) {
+    case word_class::keyword: return T_KEYWORDS;
+    case word_class::parameter: return T_PARAMS;
+    case word_class::option: return T_OPTIONS;
+    case word_class::skill: return T_SKILLS;
+    case word_class::direction: return T_DIRECTIONS;
+    case word_class::ship_type: return T_SHIPS;
+    case word_class::item: return T_ITEMS;
+    case word_class::spell: return T_SPELLS;
+  }
+  return T_KEYWORDS;
+}
+
+}  // namespace
+
+std::vector<std::string_view> words_of(word_class c) {
+  const auto first = tables[table_of(c)];
+  std::vector<std::string_view> words(first.begin(), first.end());
+  if (c == word_class::item)
+    for (int i = 0; i < MAXITEMS; ++i)
+      if (itemnames[1][i] != itemnames[0][i]) words.push_back(itemnames[1][i]);
+  return words;
+}
+
+std::string_view expansion(word_class c, std::string_view word) {
+  if (c == word_class::item) {
+    bool longbow, plural;
+    const int i = find_item(word, nullptr, longbow, plural);
+    return i < 0 ? std::string_view() : itemnames[plural ? 1 : 0][i];
+  }
+  const table_id t = table_of(c);
+  const int i = lookup(t, word);
+  return i < 0 ? std::string_view() : tables[t][static_cast<std::size_t>(i)];
+}
+
+std::vector<std::string_view> completions(word_class c, std::string_view prefix) {
+  std::vector<std::string_view> found;
+  for (std::string_view w : words_of(c))
+    if (prefix.size() <= w.size() && agrees(prefix, w)) found.push_back(w);
+  return found;
+}
+
+}  // namespace orakel
