@@ -16,6 +16,10 @@ command -v tmux >/dev/null 2>&1 || quarn_need+=(tmux)
 command -v dpkg-shlibdeps >/dev/null 2>&1 || quarn_need+=(dpkg-dev)
 command -v man >/dev/null 2>&1 || quarn_need+=(man-db)
 command -v groff >/dev/null 2>&1 || quarn_need+=(groff-base)
+# The fuzz build (scripts/fuzz): clang and its fuzzer runtime.
+quarn_clang=clang++-14
+command -v $quarn_clang >/dev/null 2>&1 || quarn_need+=(clang-14)
+compgen -G "/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null || quarn_need+=(libclang-rt-14-dev)
 
 if [ ${#quarn_need[@]} -gt 0 ]; then
   echo "Installing: ${quarn_need[*]}"

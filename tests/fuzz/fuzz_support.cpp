@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <map>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -264,14 +265,18 @@ fs::path Absolute_Dir(const std::string& path, bool is_dir) {
   return ec ? p : c;
 }
 
-// Mount points of this namespace, from /proc/self/mountinfo (field 5).
-std::vector<std::string> Mount_Points() {
-  std::vector<std::string> out;
+// The mounts of this namespace, from /proc/self/mountinfo: the mount point
+// (field 5) and its per-mount options (field 6), in mount order.
+struct Mount {
+  std::string point, options;
+};
+std::vector<Mount> Mounts() {
+  std::vector<Mount> out;
   std::ifstream in("/proc/self/mountinfo");
   for (std::string line; std::getline(in, line);) {
     std::istringstream f(line);
-    std::string id, parent, dev, root, point;
-    if (!(f >> id >> parent >> dev >> root >> point)) continue;
+    std::string id, parent, dev, root, point, options;
+    if (!(f >> id >> parent >> dev >> root >> point >> options)) continue;
     // Octal escapes of blanks and the like.
     std::string plain;
     for (size_t i = 0; i < point.size(); ++i) {
@@ -282,9 +287,40 @@ std::vector<std::string> Mount_Points() {
         plain += point[i];
       }
     }
-    out.push_back(plain);
+    out.push_back({plain, options});
   }
   return out;
+}
+
+// The flags a remount must keep (a user namespace may not drop them).
+unsigned long Kept_Flags(const std::string& options) {
+  unsigned long flags = 0;
+  std::istringstream f(options);
+  for (std::string o; std::getline(f, o, ',');) {
+    if (o == "nosuid") flags |= MS_NOSUID;
+    else if (o == "nodev") flags |= MS_NODEV;
+    else if (o == "noexec") flags |= MS_NOEXEC;
+    else if (o == "noatime") flags |= MS_NOATIME;
+    else if (o == "nodiratime") flags |= MS_NODIRATIME;
+    else if (o == "relatime") flags |= MS_RELATIME;
+  }
+  return flags;
+}
+
+// Becomes root of a new user namespace (for a user without the right to
+// make mount namespaces).
+bool Enter_User_Namespace() {
+  const uid_t uid = getuid();
+  const gid_t gid = getgid();
+  if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+  auto put = [](const char* file, const std::string& text) {
+    std::ofstream f(file);
+    f << text;
+    return static_cast<bool>(f.flush());
+  };
+  put("/proc/self/setgroups", "deny");
+  return put("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1\n") &&
+         put("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1\n");
 }
 
 void Refuse_Exec() {
@@ -326,33 +362,27 @@ void Confine(int argc, char** argv) {
     std::fprintf(stderr, "fuzz: QUARN_FUZZ_UNCONFINED set, the target is not confined\n");
     return;
   }
-  if (unshare(CLONE_NEWNS) != 0) Confine_Failed("unshare");
+  if (unshare(CLONE_NEWNS) != 0 && !Enter_User_Namespace()) Confine_Failed("unshare");
   if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) Confine_Failed("mount private");
   for (const auto& dir : writable)
     if (mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND | MS_REC, nullptr) != 0) Confine_Failed("bind");
-  for (const auto& point : Mount_Points()) {
-    if (writable.count(point)) continue;
-    // Busy or special mounts that refuse a read-only remount are left; the
-    // file systems people keep files on do not refuse it.
-    mount(nullptr, point.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr);
+  for (const auto& m : Mounts()) {
+    if (writable.count(m.point)) continue;
+    mount(nullptr, m.point.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY | Kept_Flags(m.options), nullptr);
   }
-  // The bind mounts of the writable directories stay writable (mounted
-  // after, on top, they are the mount points themselves).
-  for (const auto& dir : writable)
-    mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND, nullptr);
   // The working directory was taken before its bind mount: enter it again
   // through the mount.
   fs::current_path(fs::current_path());
-  if (access("/", W_OK) == 0 && !writable.count("/")) {
-    // The root stayed writable: check by trying.
-    const std::string probe = "/.quarn-fuzz-probe";
-    if (FILE* f = std::fopen(probe.c_str(), "w")) {
-      std::fclose(f);
-      std::remove(probe.c_str());
+  // Every mount that is seen (the last one at each point) is read-only now,
+  // but for the writable directories.
+  std::map<std::string, std::string> seen;
+  for (const auto& m : Mounts()) seen[m.point] = m.options;
+  for (const auto& [point, options] : seen)
+    if (!writable.count(point) && options.compare(0, 3, "ro,") != 0 && options != "ro") {
       errno = EROFS;
-      Confine_Failed("read-only root");
+      std::fprintf(stderr, "fuzz: %s stays writable\n", point.c_str());
+      Confine_Failed("read-only mounts");
     }
-  }
   Refuse_Exec();
 }
 
