@@ -33,6 +33,9 @@
 #include "client/store/mapfile.h"
 #include "client/store/regionindex.h"
 #include "client/store/world.h"
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/country.h"
 #include "toolkit/toolkit.h"
 
 namespace fs = std::filesystem;

@@ -10,7 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/platform.h"
+#include "platform/headless.h"
+#include "platform/program_exit.h"
 
 namespace fuzz {
 

@@ -18,6 +18,9 @@
 #include <vector>
 
 #include "client/shell/startup.h"
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/country.h"
 #include "platform/keys.h"
 #include "tests/fuzz/fuzz_support.h"
 
