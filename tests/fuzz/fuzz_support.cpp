@@ -29,7 +29,7 @@
 #include "client/report/reader.h"
 #include "client/settings/config.h"
 #include "client/settings/mapexchange.h"
-#include "client/store/loading.h"
+#include "client/views/loading.h"
 #include "client/store/mapfile.h"
 #include "client/store/regionindex.h"
 #include "client/store/world.h"

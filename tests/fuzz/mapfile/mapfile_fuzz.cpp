@@ -8,6 +8,7 @@
 #include "client/store/mapfile.h"
 #include "client/store/regionindex.h"
 #include "client/store/world.h"
+#include "client/views/mapfileview.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

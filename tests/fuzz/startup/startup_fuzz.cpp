@@ -7,6 +7,7 @@
 #include "client/report/reader.h"
 #include "client/store/mapfile.h"
 #include "client/store/world.h"
+#include "client/views/mapfileview.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
