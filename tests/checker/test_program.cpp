@@ -68,6 +68,67 @@ TEST(CheckerCommandLine, HelpAndUnknownOptionsEndTheRunBeforeTheBanner) {
   }
 }
 
+// What --help adds to the usage text.
+const char help_rest[] =
+    "-? wie -h\n"
+    "--help zeigt diese Hilfe auf stdout an\n"
+    "--version zeigt Name und Version an\n"
+    "Optionen gelten fuer alle Dateien, wo sie auch stehen; nur ihr zweites\n"
+    "Zeichen zaehlt (-echo ist -e), /x wirkt wie -x.  Ohne Datei wird stdin\n"
+    "gelesen.  Fehler und Warnungen stehen auf stderr (mit -s auf stdout).\n"
+    "Exit-Status: die Zahl der Fehler (hoechstens 255); 1 nach -h, einer\n"
+    "unbekannten Option oder ohne freien Speicher; 2, wenn eine Datei nicht\n"
+    "gelesen werden kann; 0 nach --help, --version oder ohne Argumente.\n";
+
+// --help and --version answer on standard output and succeed, wherever they
+// stand, before any file is read; options before them have been taken in
+// order, so an unknown one still ends the run first.
+TEST(CheckerCommandLine, HelpAndVersionOnStandardOutput) {
+  struct row {
+    std::vector<std::string> args;
+    int status;
+    std::string out, err;
+  };
+  const std::string help = usage_text() + help_rest;
+  const std::vector<row> rows = {
+      {{"--help"}, 0, help, ""},
+      {{"-s", "f.txt", "--help"}, 0, help, ""},
+      {{"--help", "-x"}, 0, help, ""},
+      {{"-x", "--help"}, 1, "", "Option '-x' unbekannt.\n"},
+      {{"--version"}, 0, "ORAKEL 4.2\n", ""},
+      {{"-q", "--version", "f.txt"}, 0, "ORAKEL 4.2\n", ""},
+      // Other long arguments keep their meaning: an option letter '-'.
+      {{"--helpme"}, 1, "", "Option '--helpme' unbekannt.\n"},
+      {{"--"}, 1, "", "Option '--' unbekannt.\n"},
+  };
+  for (const auto &row : rows) {
+    std::string joined;
+    for (const auto &a : row.args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    scratch s;
+    s.write("f.txt", "PARTEI 1 pw\nEINHEIT 1\nXYZ\nNAECHSTER\n");
+    auto r = s.run(row.args, "PARTEI 1 pw\n");
+    EXPECT_EQ(r.status, row.status);
+    EXPECT_EQ(r.out, row.out);
+    EXPECT_EQ(r.err, row.err);
+  }
+}
+
+// The help names every option the program takes.
+TEST(CheckerCommandLine, HelpNamesEveryOption) {
+  scratch s;
+  const std::string help = s.run({"--help"}).out;
+  for (int c = 33; c < 127; ++c) {
+    const std::string option = std::string("-") + static_cast<char>(c);
+    const auto r = s.run({"-q", option, "f.txt"});
+    // Taken unless unknown (then the run ends on the unknown-option line).
+    const bool known = r.err.find("unbekannt") == std::string::npos;
+    EXPECT_EQ(known, help.find("\n" + option + " ") != std::string::npos) << option;
+  }
+  EXPECT_NE(help.find("\n--help "), std::string::npos);
+  EXPECT_NE(help.find("\n--version "), std::string::npos);
+}
+
 TEST(CheckerCommandLine, ReportStreamIsStandardErrorUnlessDashS) {
   scratch s;
   s.write("f.txt", clean_file);
