@@ -18,7 +18,7 @@
 //   against reading the report alone.
 //
 //   bench_report [--width=N --height=N --own=N --foreign=N] [--rounds=N]
-//                [--summary-only] [benchmark flags]
+//                [--summary-only=yes | --summary=no] [benchmark flags]
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -327,6 +327,7 @@ int main(int argc, char** argv) {
 
   const int rounds = std::max(1, std::atoi(Take_Option(argc, argv, "rounds", "5").c_str()));
   const bool summary_only = Take_Option(argc, argv, "summary-only", "no") != "no";
+  const bool summary = Take_Option(argc, argv, "summary", "yes") != "no";
   g_path = (std::filesystem::temp_directory_path() / "quarn_bench_report.txt").string();
   int rc = platform::Run_Program(GEN_REPORT_PATH, {"-w", w, "-h", h, "-o", own, "-f", foreign}, g_path);
   if (rc != 0) {
@@ -374,6 +375,7 @@ int main(int argc, char** argv) {
       std::printf("%s / reading the report's lines = %.3f\n", map, t[map] / t["BM_Report_Lines"]);
 
   // The summary: each aim beside its figure.
+  if (!summary) return 0;
   const std::string tmp = std::filesystem::temp_directory_path().string() + "/quarn_bench_game_";
   std::vector<TGame> games = {
       {"the game above", {"-w", w, "-h", h, "-o", own, "-f", foreign}, g_path},

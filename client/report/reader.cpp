@@ -1,6 +1,8 @@
 #include "client/report/reader.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <cstdio>
 #include <limits>
 
@@ -42,19 +44,21 @@ TReport_File& F() { return Reader.file; }
 // block would wipe the region and its known neighbours with them (their
 // names and terrains), which the map file would keep at the end of the run.
 [[noreturn]] void Cut_Short() { throw Report_Read_Error{Disk_Read_Error}; }
-std::string Block_Value() {
-  std::string s = F().Value_Line();
+// Views into the line just read: valid until the next line is read.
+std::string_view Block_Value() {
+  std::string_view s = F().Value_View();
   if (F().Eof()) Cut_Short();
   return s;
 }
-std::string Block_Text() {
-  std::string s = F().Text_Line();
+std::string_view Block_Text() {
+  std::string_view s = F().Text_View();
   if (F().Eof()) Cut_Short();
   return s;
 }
-const std::string& Block_Raw() {
+// A raw line, unquoted.
+std::string_view Block_Unquoted() {
   if (F().Report_Line() < 0) Cut_Short();
-  return F().Line();
+  return F().Unquoted_Line();
 }
 
 // ------------------------------------------------------------ values
@@ -124,9 +128,11 @@ void Append_Object(std::string_view line) {
   World.Region.Objects->Appende();
 }
 void Append_Attribute(uint8_t code, std::string_view text) {
-  std::string s(1, static_cast<char>(code));
-  s += text;
-  World.Attribut = s;
+  TText_Line& a = World.Attribut;
+  const size_t n = std::min<size_t>(text.size(), TText_Line::Capacity - 1);
+  a.text[0] = static_cast<char>(code);
+  if (n) std::memcpy(a.text + 1, text.data(), n);
+  a.len = static_cast<uint8_t>(n + 1);
   World.Einheit.Lines->Appende();
 }
 
@@ -211,10 +217,10 @@ bool Read_Sections() {
   for (;;) {
     if (F().Report_Line() < 0) return false;
     Progress();
-    const std::string& line = F().Line();
+    const std::string_view line = F().Line();
     if (!line.empty() && line[0] == '"') {
       if (!r.section) Fatal("Keine Aliasliste initialisiert");
-      std::string_view pending = Unquote(line);
+      std::string_view pending = F().Unquoted_Line();
       bool first = true;
       while (!pending.empty()) {
         std::string piece = first ? "" : "  ";
@@ -225,7 +231,7 @@ bool Read_Sections() {
       }
       continue;
     }
-    r.q = Cut_255(Cut_Comment(line));
+    r.q.assign(F().Cut_Line().substr(0, Report_Max_Value));
     if (r.q.compare(0, 6, "REGION") == 0) return true;
     bool keyword = false;
     for (const auto& k : Section_Keys) {
@@ -266,13 +272,13 @@ void Replace_Region() { World.LRegion->Replace(); }
 
 void Next_Block() {
   R().tag = Tag_Between;
-  R().q = F().Value_Line();
+  R().q.assign(F().Value_View());
 }
 
 // Appends the pieces of a description line (a raw line, unquoted) with the
 // prefixes given.
 void Description_Lines(std::string_view first_prefix, std::string_view next_prefix) {
-  std::string_view pending = Unquote(Block_Raw());
+  std::string_view pending = Block_Unquoted();
   bool first = true;
   while (!pending.empty()) {
     std::string piece(first ? first_prefix : next_prefix);
@@ -288,7 +294,7 @@ std::string_view After_Blank(std::string_view text) {
   return b == std::string_view::npos ? std::string_view() : text.substr(b + 1);
 }
 
-void Neighbour_Region(const std::string& terrain, std::string name, int16_t x, int16_t y) {
+void Neighbour_Region(std::string_view terrain, std::string name, int16_t x, int16_t y) {
   size_t paren = name.find('(');
   if (paren != std::string::npos) name.erase(paren, 20);
   name = std::string(Trim_Blanks(name));
@@ -391,9 +397,8 @@ void Region_Block() {
   const int16_t nx[4] = {x, x, static_cast<int16_t>(x + 1), static_cast<int16_t>(x - 1)};
   const int16_t ny[4] = {static_cast<int16_t>(y - 1), static_cast<int16_t>(y + 1), y, y};
   for (int k = 0; k < 4; ++k) {
-    std::string nname = Block_Text();
-    std::string nterrain = Block_Text();
-    Neighbour_Region(nterrain, nname, nx[k], ny[k]);
+    std::string nname(Block_Text());
+    Neighbour_Region(Block_Text(), std::move(nname), nx[k], ny[k]);
   }
   regions.Go(rec);
   Next_Block();
@@ -410,7 +415,7 @@ void Prices_Block() {
   Need_Region();
   R().tag = Tag_Prices;
   for (uint8_t code = 50; code <= 56; ++code) {
-    std::string v = Block_Value();
+    std::string_view v = Block_Value();
     int16_t p = Int16(v);
     std::string line = "H";
     line += static_cast<char>(code);
@@ -480,7 +485,7 @@ void Unit_Block() {
   r.have_unit = true;
 
   {
-    std::string_view pending = Unquote(Block_Raw());
+    std::string_view pending = Block_Unquoted();
     while (!pending.empty()) {
       std::string piece;
       Wrap_Chunk(72, pending, piece);
@@ -521,7 +526,7 @@ void Unit_Block() {
       r.max_own_persons = g.Own_Persons;
       World.Start_Region = TCoord{g.X, g.Y};
     }
-    std::string silver_text = Block_Value();
+    std::string_view silver_text = Block_Value();
     int32_t silver = Long(silver_text);
     if (silver != 0) {
       Append_Attribute(Item_Silber, silver_text);
@@ -553,12 +558,12 @@ void Talents_Block() {
   Need_Own_Unit("TALENTE keyword fuer fremde Einheit");
   R().tag = Tag_Talents;
   for (uint8_t code : codes) {
-    std::string v = Block_Value();
+    std::string_view v = Block_Value();
     int64_t n = Read_Number(v);
     if (n != 0) Append_Attribute(code, v);
     if (code == 77 && n > 0) World.Region.Own_Mage = true;
   }
-  R().q = F().Value_Line();
+  R().q.assign(F().Value_View());
   Replace_Region();
 }
 
@@ -566,7 +571,7 @@ void Spells_Block() {
   Need_Own_Unit("ZAUBER/SPRUECHE keyword fuer fremde Einheit");
   for (;;) {
     F().Report_Line();
-    const std::string& line = F().Line();
+    const std::string_view line = F().Line();
     if (line.empty() || line[0] != '"') {
       std::string_view q = line;
       size_t semi = q.find(';');
@@ -587,16 +592,16 @@ void Items_Block() {
   if (!r.have_unit) Fatal("GEGENSTAENDE keyword ohne Einheit");
   r.tag = Tag_Items;
   for (uint8_t code : codes) {
-    std::string v = Block_Value();
+    std::string_view v = Block_Value();
     if (Read_Number(v) != 0) Append_Attribute(code, v);
   }
   if (World.Report_Version < 6.0) {
-    r.q = F().Value_Line();
+    r.q.assign(F().Value_View());
     return;
   }
-  if (F().Value_Line() != "MAGISCHES") Fatal("Erwarte Schluesselwort MAGISCHES in dieser Version");
+  if (F().Value_View() != "MAGISCHES") Fatal("Erwarte Schluesselwort MAGISCHES in dieser Version");
   for (;;) {
-    r.q = F().Value_Line();
+    r.q.assign(F().Value_View());
     int64_t count = Read_Number(r.q);
     if (count == 0) return;
     if (count < 0) continue;
@@ -656,7 +661,7 @@ void Castle_Block() {
   const std::string head = "BBurg (" + number + "), ";
   Append_Object(head);
   const int32_t line_r = Object_Line_No();
-  Append_Object("B  Name      : " + Block_Text());
+  Append_Object("B  Name      : " + std::string(Block_Text()));
   Append_Object("B  Burgherr unbekannt");
   const int32_t line_o = Object_Line_No();
   Description_Lines("B  ", "B  ");
@@ -664,10 +669,10 @@ void Castle_Block() {
   const int cls = Castle_Class(size);
   Replace_Object_Line(line_r, head + "Groesse: " + std::to_string(size) + ", " + Castle_Names[cls]);
   if (World.Report_Version >= 3.0) {
-    std::string owner = Block_Value();
+    std::string owner(Block_Value());
     std::string line = Read_Number(owner) <= 0 ? "B  Burgherr  : !!!!!! herrenlos !!!!!!"
                                                : "B  Burgherr  : Einheit (" + owner + ")";
-    std::string party = Block_Value();
+    std::string party(Block_Value());
     int64_t p = Read_Number(party);
     line += p > 0 ? ", Partei (" + party + ")" : ", Partei unbekannt";
     Replace_Object_Line(line_o, line);
@@ -690,17 +695,17 @@ void Ship_Block() {
   const std::string head = "SSchiff (" + number + "), ";
   Append_Object(head);
   const int32_t line_r = Object_Line_No();
-  Append_Object("S  Name   : " + Block_Text());
+  Append_Object("S  Name   : " + std::string(Block_Text()));
   Append_Object("S  Kapitaen unbekannt");
   const int32_t line_o = Object_Line_No();
   Description_Lines("S  ", "S  ");
-  const std::string type = Block_Text();
-  const std::string percent = Block_Value();
+  const std::string type(Block_Text());
+  const std::string percent(Block_Value());
   Replace_Object_Line(line_r, head + type + " " + percent + "%");
   if (World.Report_Version >= 3.0) {
-    std::string captain = Block_Value();
+    std::string captain(Block_Value());
     std::string line = Read_Number(captain) <= 0 ? "S  Kapitän: herrenlos"_cp : "S  Kapitän: Einheit ("_cp + captain + ")";
-    std::string party = Block_Value();
+    std::string party(Block_Value());
     int64_t p = Read_Number(party);
     line += p > 0 ? ", Partei (" + party + ")" : ", Partei unbekannt";
     Replace_Object_Line(line_o, line);

@@ -1,5 +1,9 @@
 #include "client/report/report_file.h"
 
+#include <array>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cerrno>
 #include <cstring>
 
@@ -17,6 +21,7 @@ bool TReport_File::Open(const std::string& path) {
   }
   file_ = platform::Open_File(path, "rb");
   if (!file_) return false;
+  std::setvbuf(file_, nullptr, _IOFBF, 64 * 1024);  // fewer reads of the system
   if (std::fseek(file_, 0, SEEK_END) == 0) {
     long n = std::ftell(file_);
     size_ = n > 0 ? n : 0;
@@ -68,9 +73,27 @@ bool TReport_File::Fill() {
   return n > 0;
 }
 
+namespace {
+
+// The characters the line reader looks out for: the line ends, and the
+// comment and quote marks that the line forms cut at.
+enum : uint8_t { Plain = 0, Line_End = 1, Semicolon = 2, Quote = 4 };
+constexpr std::array<uint8_t, 256> Byte_Classes = [] {
+  std::array<uint8_t, 256> t{};
+  t['\r'] = Line_End;
+  t['\n'] = Line_End;
+  t[';'] = Semicolon;
+  t['"'] = Quote;
+  return t;
+}();
+
+}  // namespace
+
 int TReport_File::Report_Line() {
   ++line_count_;
   line_.clear();
+  view_ = {};
+  semi_ = quote_[0] = quote_[1] = std::string::npos;
   bool any = false;
   for (;;) {
     if (block_pos_ >= block_len_ && !Fill()) break;
@@ -85,13 +108,12 @@ int TReport_File::Report_Line() {
         if (p == end) continue;
       }
     }
-    const char* q = p;
-    while (q < end && *q != '\r' && *q != '\n') ++q;
+    // One pass to the line's end, noting the first ";" and double quotes.
+    const char* q = Scan_Line(p, end);
     size_t piece = static_cast<size_t>(q - p);
     if (line_.size() + piece > static_cast<size_t>(Report_Max_Line))
       throw Report_Fatal{"Es existiert im Computerreport eine Zeile mit einer Laenge;groesser als "
                          "1500 Zeichen.;;Fehler: unerwartete Zeilenlaenge.;;Bitte Fehler melden!"};
-    line_.append(p, piece);
     any = any || piece > 0;
     block_pos_ += piece;
     consumed_ += static_cast<int64_t>(piece);
@@ -99,12 +121,82 @@ int TReport_File::Report_Line() {
       skip_lf_ = *q == '\r';
       ++block_pos_;
       ++consumed_;
-      return static_cast<int>(line_.size());
+      if (line_.empty()) {
+        view_ = std::string_view(p, piece);  // the whole line is in the block
+      } else {
+        line_.append(p, piece);
+        view_ = line_;
+      }
+      return static_cast<int>(view_.size());
     }
+    line_.append(p, piece);  // the line goes on in the next block
   }
-  if (any) return static_cast<int>(line_.size());
+  view_ = line_;
+  if (any) return static_cast<int>(view_.size());
   eof_ = true;
   return -1;
+}
+
+// The first line end in [p, end), or end.  The first ";" and the first two
+// double quotes on the way are noted (at their place in the line, whose
+// earlier pieces are in line_).  Sixteen bytes are tested at a time where
+// the processor allows; the byte classes do the rest.
+const char* TReport_File::Scan_Line(const char* p, const char* end) {
+  const char* const start = p;
+  auto note = [&](const char* at, uint8_t c) {
+    const size_t pos = line_.size() + static_cast<size_t>(at - start);
+    if (c == Semicolon) {
+      if (semi_ == std::string::npos) semi_ = pos;
+    } else if (quote_[0] == std::string::npos) {
+      quote_[0] = pos;
+    } else if (quote_[1] == std::string::npos) {
+      quote_[1] = pos;
+    }
+  };
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  const __m128i semi = _mm_set1_epi8(';'), quote = _mm_set1_epi8('"');
+  auto bits = [](__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); };
+  while (end - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const unsigned ends = bits(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+    const unsigned before_end = ends ? (1u << __builtin_ctz(ends)) - 1 : 0xFFFFu;
+    const unsigned semis = bits(_mm_cmpeq_epi8(v, semi)) & before_end;
+    unsigned quotes = bits(_mm_cmpeq_epi8(v, quote)) & before_end;
+    if (semis) note(p + __builtin_ctz(semis), Semicolon);
+    for (; quotes && quote_[1] == std::string::npos; quotes &= quotes - 1) note(p + __builtin_ctz(quotes), Quote);
+    if (ends) return p + __builtin_ctz(ends);
+    p += 16;
+  }
+#endif
+  for (; p < end; ++p) {
+    const uint8_t c = Byte_Classes[static_cast<uint8_t>(*p)];
+    if (c == Plain) continue;
+    if (c == Line_End) return p;
+    note(p, c);
+  }
+  return end;
+}
+
+std::string_view TReport_File::Cut_Line() const {
+  std::string_view s = view_;
+  if (semi_ != std::string::npos) s = s.substr(0, semi_);
+  return Trim_Blanks(s);
+}
+
+std::string_view TReport_File::Unquoted_Line() const {
+  if (quote_[1] == std::string::npos) return view_;
+  return view_.substr(quote_[0] + 1, quote_[1] - quote_[0] - 1);
+}
+
+std::string_view TReport_File::Value_View() {
+  if (Report_Line() < 0) return {};
+  return Cut_Line().substr(0, Report_Max_Value);
+}
+
+std::string_view TReport_File::Text_View() {
+  if (Report_Line() < 0) return {};
+  return Unquoted_Line().substr(0, Report_Max_Value);
 }
 
 std::string_view Trim_Blanks(std::string_view s) {
@@ -130,20 +222,14 @@ std::string_view Unquote(std::string_view s) {
 
 std::string Cut_255(std::string_view s) { return std::string(s.substr(0, Report_Max_Value)); }
 
-std::string TReport_File::Value_Line() {
-  if (Report_Line() < 0) return {};
-  return Cut_255(Cut_Comment(line_));
-}
+std::string TReport_File::Value_Line() { return std::string(Value_View()); }
 
-std::string TReport_File::Text_Line() {
-  if (Report_Line() < 0) return {};
-  return Cut_255(Unquote(line_));
-}
+std::string TReport_File::Text_Line() { return std::string(Text_View()); }
 
 bool TReport_File::Find_Tag(std::string_view tag, std::string& out) {
   while (Report_Line() >= 0) {
-    if (std::string_view(line_).substr(0, tag.size()) == tag) {
-      out = Cut_255(Cut_Comment(std::string_view(line_).substr(tag.size())));
+    if (view_.substr(0, tag.size()) == tag) {
+      out = Cut_255(Cut_Comment(view_.substr(tag.size())));
       return true;
     }
   }

@@ -1,7 +1,8 @@
 // The line reader of the computer report: the file is read in blocks of 4096
-// bytes, a CR, an LF or CR LF (also across a block boundary) ends a line, and
-// a line may hold at most 1500 characters.  On top of the raw lines sit the
-// report's line forms: value lines, text lines and tagged lines.
+// bytes (the stream below it asks the system for 64 KiB at a time), a CR, an
+// LF or CR LF (also across a block boundary) ends a line, and a line may hold
+// at most 1500 characters.  On top of the raw lines sit the report's line
+// forms: value lines, text lines and tagged lines.
 #pragma once
 
 #include <cstdint>
@@ -42,8 +43,9 @@ class TReport_File {
   // left (the end-of-file flag is then set).  Every call counts a line.  A
   // read that fails throws Report_Read_Error (100, disk read error).
   int Report_Line();
-  const std::string& Line() const { return line_; }
-  std::string& Line() { return line_; }
+  // The line: in the block where it lies there whole, else put together
+  // from its pieces; valid until the next line is read.
+  std::string_view Line() const { return view_; }
   bool Eof() const { return eof_; }
   uint32_t Line_Count() const { return line_count_; }
   void Set_Line_Count(uint32_t n) { line_count_ = n; }
@@ -58,12 +60,22 @@ class TReport_File {
   // A text line: the text between the first two double quotes (or the line
   // as it is), at most 255 characters; empty at the end of the file.
   std::string Text_Line();
+  // The same, as views into the line just read: valid until the next line
+  // is read.
+  std::string_view Value_View();
+  std::string_view Text_View();
+  // The line just read cut at its first ";" and trimmed, and its text
+  // between the first two double quotes (or the whole line), from where the
+  // line reader saw those characters.
+  std::string_view Cut_Line() const;
+  std::string_view Unquoted_Line() const;
   // Reads lines until one begins with `tag`; `out` is the rest of it, cut at
   // ";" and trimmed.  False at the end of the file.
   bool Find_Tag(std::string_view tag, std::string& out);
 
  private:
   bool Fill();
+  const char* Scan_Line(const char* p, const char* end);
 
   FILE* file_ = nullptr;
   std::string memory_;  // the bytes of Open_Bytes
@@ -74,7 +86,12 @@ class TReport_File {
   bool skip_lf_ = false;  // the last line ended with CR
   bool at_end_ = false;   // no more bytes to read
   bool eof_ = false;
-  std::string line_;
+  std::string line_;       // a line that spans blocks, put together
+  std::string_view view_;  // the current line
+  // Where the line has its first ";" and its first two double quotes
+  // (npos: none), noted while its end is searched.
+  size_t semi_ = std::string::npos;
+  size_t quote_[2] = {std::string::npos, std::string::npos};
   uint32_t line_count_ = 0;
   int64_t consumed_ = 0;
   int64_t size_ = 0;

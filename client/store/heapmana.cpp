@@ -151,7 +151,7 @@ int64_t Mem_Avail() {
   return std::max<int64_t>(HeapMana.budget - HeapMana.held, 0);
 }
 void Heap_Set_Reserve(uint32_t bytes) { HeapMana.reserve = bytes; }
-void HM_Set_Name(std::string_view name) { HeapMana.pending_name = std::string(name.substr(0, 50)); }
+void HM_Set_Name(std::string_view name) { HeapMana.pending_name.assign(name.substr(0, 50)); }
 bool HM_Found() { return HeapMana.found; }
 THMListe* HeapMana_Control_List() { return HeapMana.control; }
 
@@ -378,13 +378,6 @@ THMListe::THMListe(THM_Kind kind, void* buffer, uint16_t record_size, THM_Key_Fu
     Internal_Error({"Es ist wichtig, HeapMana am Anfang zu initailisieren.",
                     "Also HeapMana weit oben in der Uses-Anweisung einbinden!"});
   if (HeapMana.free_at_first < 0) HeapMana.free_at_first = Mem_Avail();
-  std::string name;
-  if (!HeapMana.pending_name.empty()) {
-    name = HeapMana.pending_name;
-    HeapMana.pending_name.clear();
-  } else {
-    name = "NONAME -" + Right_Number(++HeapMana.unnamed_counter, 3);
-  }
   ++HeapMana.lists_alive;
   id_ = HeapMana.next_id++;
   try {
@@ -393,7 +386,12 @@ THMListe::THMListe(THM_Kind kind, void* buffer, uint16_t record_size, THM_Key_Fu
     THM_Control_Record& rec = HeapMana.control_buffer;
     rec = THM_Control_Record{};
     rec.List = id_;
-    rec.Name = name;
+    if (!HeapMana.pending_name.empty()) {
+      rec.Name = HeapMana.pending_name;
+      HeapMana.pending_name.clear();
+    } else {
+      rec.Name = "NONAME -" + Right_Number(++HeapMana.unnamed_counter, 3);
+    }
     HeapMana.control->Appende();
     control_node_ = HeapMana.control->win_[static_cast<size_t>(HeapMana.control->cur_)];
     int64_t need = static_cast<int64_t>(reserve_) + 10 * (static_cast<int64_t>(record_size_) + 8);
@@ -720,7 +718,7 @@ void THMListe::Appende() {
   swapped_ = false;
   modified_ = true;
   age_ = 1;
-  Load_Current();
+  // The record is a copy of the buffer: copying it back would change nothing.
 }
 
 void THMListe::Replace() {
@@ -756,8 +754,7 @@ void THMListe::Replace() {
   unsigned char* old = slot;
   slot = held.Release();
   Free_Node(old);
-  Load_Current();
-  modified_ = true;
+  modified_ = true;  // the buffer holds the record already
   age_ = 1;
 }
 

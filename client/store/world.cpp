@@ -100,10 +100,21 @@ std::string_view Trim(std::string_view s) {
 
 }  // namespace
 
+namespace {
+// Equal in upper case (a-z, ä, ö, ü), compared without copies: the report
+// reader asks for a terrain or an item on every region and unit.
+bool Same_Upper(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Upper_437(static_cast<uint8_t>(a[i])) != Upper_437(static_cast<uint8_t>(b[i]))) return false;
+  return true;
+}
+}  // namespace
+
 uint8_t Item_Code(std::string_view name) {
-  std::string wanted = Upper_437(Trim(name));
+  const std::string_view wanted = Trim(name);
   for (const auto& item : Item_Table)
-    if (Upper_437(item.Name) == wanted) return item.Code;
+    if (Same_Upper(item.Name, wanted)) return item.Code;
   return Item_Undefiniert;
 }
 
@@ -114,9 +125,8 @@ const TItem* Item_Of_Code(uint8_t code) {
 }
 
 uint8_t Terrain_Symbol(std::string_view name) {
-  std::string wanted = Upper_437(name);
   for (const auto& t : Terrain_Table)
-    if (Upper_437(t.Name) == wanted) return t.Symbol;
+    if (Same_Upper(t.Name, name)) return t.Symbol;
   return Terrain_Unknown;
 }
 
@@ -341,19 +351,30 @@ void Create_World_Lists() {
   World.LPartei = Make_List("LPartei", THM_Kind::UR, &World.Partei, sizeof(TPartei), Party_Key_Of);
 }
 
+namespace {
+// The name of a sub list: a prefix and the name of its region or unit, put
+// together in one buffer kept from list to list (the reader makes one list
+// for every unit).
+std::string_view Sub_List_Name(std::string_view prefix, std::string_view name) {
+  static std::string full;
+  full.assign(prefix);
+  full += name;
+  return full;
+}
+}  // namespace
+
 THMListe* Create_Unit_List(bool own, std::string_view region_name) {
-  std::string name = own ? "LEinheiten[eigen] fuer " : "LEinheiten[fremd] fuer ";
-  name += region_name;
-  return Make_Sub_List(name, THM_Kind::UR, &World.Einheit, sizeof(TEinheit));
+  return Make_Sub_List(Sub_List_Name(own ? "LEinheiten[eigen] fuer " : "LEinheiten[fremd] fuer ", region_name),
+                       THM_Kind::UR, &World.Einheit, sizeof(TEinheit));
 }
 
 THMListe* Create_Object_List(std::string_view region_name) {
-  return Make_Sub_List("LObjekte fuer " + std::string(region_name), THM_Kind::US, &World.Objekt,
+  return Make_Sub_List(Sub_List_Name("LObjekte fuer ", region_name), THM_Kind::US, &World.Objekt,
                        sizeof(TText_Line));
 }
 
 THMListe* Create_Attribute_List(std::string_view unit_name) {
-  return Make_Sub_List("LAttribut fuer " + std::string(unit_name), THM_Kind::US, &World.Attribut,
+  return Make_Sub_List(Sub_List_Name("LAttribut fuer ", unit_name), THM_Kind::US, &World.Attribut,
                        sizeof(TText_Line));
 }
 

@@ -13,7 +13,7 @@ std::vector<std::string> All_Lines(const std::string& bytes) {
   TReport_File f;
   f.Open_Bytes(bytes);
   std::vector<std::string> out;
-  while (f.Report_Line() >= 0) out.push_back(f.Line());
+  while (f.Report_Line() >= 0) out.emplace_back(f.Line());
   EXPECT_TRUE(f.Eof());
   return out;
 }
@@ -108,6 +108,60 @@ TEST(ReportLineForms, ValueAndTextLines) {
     EXPECT_EQ(f.Text_Line(), "");
     EXPECT_TRUE(f.Eof());
   }
+}
+
+// The line forms found while the line end is searched agree with their
+// definitions on lines of every length, with the marks anywhere in them,
+// also in a line that runs over the end of a block.
+TEST(ReportLineForms, FormsAgreeWithTheirDefinitionsWhereverTheMarksStand) {
+  std::vector<std::string> lines;
+  for (size_t len = 0; len <= 40; ++len)
+    for (size_t at : {size_t{0}, size_t{1}, size_t{15}, size_t{16}, size_t{17}, size_t{31}, size_t{39}}) {
+      if (at >= len) continue;
+      std::string l(len, 'x');
+      l[at] = ';';
+      lines.push_back(l);
+      l[at] = '"';
+      if (at + 3 < len) l[at + 3] = '"';
+      lines.push_back(l);
+      l[len / 2] = ';';
+      if (len > 20) l[len - 1] = '"';
+      lines.push_back(" " + l + " ");
+    }
+  std::string bytes;
+  for (size_t i = 0; i < lines.size(); ++i) bytes += lines[i] + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r");
+  // A line that begins 20 bytes before a block ends, its second quote in
+  // the next block.
+  const size_t block = static_cast<size_t>(Report_Block_Size);
+  size_t block_end = (bytes.size() / block + 1) * block;
+  if (block_end - bytes.size() < 30) block_end += block;
+  while (block_end - 20 - bytes.size() > 1000) bytes += std::string(998, 'z') + "\r\n";
+  bytes += std::string(block_end - 20 - bytes.size() - 2, 'z') + "\r\n";
+  const std::string across = "ab\"cd;e" + std::string(40, 'y') + "f\"g;h";
+  bytes += across + "\r\n";
+  TReport_File values, texts;
+  values.Open_Bytes(bytes);
+  texts.Open_Bytes(bytes);
+  std::vector<std::string> got_values, got_texts;
+  for (;;) {
+    std::string v = values.Value_Line();
+    std::string t = texts.Text_Line();
+    if (values.Eof()) break;
+    got_values.push_back(v);
+    got_texts.push_back(t);
+  }
+  std::vector<std::string> want_values, want_texts;
+  TReport_File raw;
+  raw.Open_Bytes(bytes);
+  while (raw.Report_Line() >= 0) {
+    want_values.push_back(Cut_255(Cut_Comment(raw.Line())));
+    want_texts.push_back(Cut_255(Unquote(raw.Line())));
+  }
+  EXPECT_EQ(got_values, want_values);
+  EXPECT_EQ(got_texts, want_texts);
+  ASSERT_FALSE(got_texts.empty());
+  EXPECT_EQ(got_values.back(), "ab\"cd");
+  EXPECT_EQ(got_texts.back(), "cd;e" + std::string(40, 'y') + "f");
 }
 
 TEST(ReportLineForms, ValuesAreCutTo255Characters) {
