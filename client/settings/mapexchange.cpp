@@ -64,8 +64,10 @@ std::string_view Money_Text(std::string_view line) {
 }
 
 // Applies a detail line to the region in the buffer; false for a line that
-// is none of them.
-bool Apply_Detail(std::string_view line, TRegion& r) {
+// is none of them.  Ocean regions carry no name: a terrain line decides
+// between none and the block's name, so that a former ocean that turns to
+// land takes the name its block gives.
+bool Apply_Detail(std::string_view line, TRegion& r, std::string_view name) {
   const std::string up = Upper_437(line.substr(0, std::min<size_t>(line.size(), 8)));
   auto is = [&up](std::string_view word) { return up.compare(0, word.size(), word) == 0; };
   const std::string_view value = From(line, 12);
@@ -74,7 +76,7 @@ bool Apply_Detail(std::string_view line, TRegion& r) {
     for (const auto& t : Terrain_Table) {
       if (Upper_437(t.Name) != wanted) continue;
       r.Terrain = t.Symbol;
-      if (r.Terrain == Terrain_Ocean) r.Name.Set("");  // ocean regions carry no name
+      r.Name.Set(r.Terrain == Terrain_Ocean ? std::string_view() : name);
       break;
     }
   } else if (is("BAEUME")) {
@@ -258,6 +260,7 @@ TImport_Result Merge_Map_Text(std::string_view bytes) {
   for (l.GoTop(); !l.Eof(); l.Skip(1), ++n) first.emplace(Key(World.Region.X, World.Region.Y), n);
 
   bool details = false;  // the current record takes the detail lines
+  std::string name;       // the name its block gives
   size_t pos = 0;
   while (pos < bytes.size()) {
     size_t end = bytes.find_first_of("\r\n", pos);
@@ -268,7 +271,7 @@ TImport_Result Merge_Map_Text(std::string_view bytes) {
     if (pos < bytes.size() && bytes[pos] == '\n') ++pos;
 
     if (!Is_Region_Line(line)) {
-      if (details && Apply_Detail(line, World.Region)) l.Replace();
+      if (details && Apply_Detail(line, World.Region, name)) l.Replace();
       continue;
     }
     const TRegion_Line h = Parse_Region_Line(line);
@@ -311,6 +314,7 @@ TImport_Result Merge_Map_Text(std::string_view bytes) {
       Log("insert region " + where + " hinzu");
     }
     details = true;
+    name = h.name;
   }
   Goto_Region(saved_x, saved_y);
   return res;

@@ -193,6 +193,50 @@ TEST_F(Import, OceanRegionsCarryNoName) {
   EXPECT_EQ(At(2, 2).Terrain, '~');
 }
 
+// Whether an updated or new region keeps the imported name depends on the
+// terrain it has once its block is applied, not on the one it had before.
+TEST_F(Import, NameFollowsTheTerrainTheBlockLeaves) {
+  struct Case {
+    const char* what;
+    bool exists;
+    uint8_t terrain;  // of the region in the map before the import
+    const char* details;
+    const char* name;
+    uint8_t terrain_after;
+  };
+  const Case cases[] = {
+      {"ocean becomes land", true, '~', "Terrain   : Wald\r\n", "Insel", 0x05},
+      {"ocean stays ocean", true, '~', "", "", '~'},
+      {"ocean, unknown terrain name", true, '~', "Terrain   : Lava\r\n", "", '~'},
+      {"land becomes ocean", true, '-', "Terrain   : Ozean\r\n", "", '~'},
+      {"land stays land", true, '-', "", "Insel", '-'},
+      {"ocean, land, ocean again", true, '~', "Terrain   : Wald\r\nTerrain   : Ozean\r\n", "", '~'},
+      {"new land", false, '?', "Terrain   : Wald\r\n", "Insel", 0x05},
+      {"new ocean", false, '?', "Terrain   : Ozean\r\n", "", '~'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Dispose_World_Lists();
+    World = TWorld{};
+    Create_World_Lists();
+    Index_Clear();
+    if (c.exists) Region(30, 30, c.terrain == '~' ? "" : "Alt", c.terrain, 300);
+    Merge_Map_Text(Block("Region Insel, (30,30), Informationsalter : 0400", c.details));
+    const TRegion r = At(30, 30);
+    EXPECT_EQ(r.Name.Str(), c.name);
+    EXPECT_EQ(r.Terrain, c.terrain_after);
+    EXPECT_EQ(r.Status, 400);
+  }
+  // The region the acceptance run lost its name on, through the export.
+  Dispose_World_Lists();
+  World = TWorld{};
+  Create_World_Lists();
+  Index_Clear();
+  Merge_Map_Text(Block("Region See, (30,30), Informationsalter : 0300", "Terrain   : Ozean\r\n"));
+  Merge_Map_Text(Block("Region Insel, (30,30), Informationsalter : 0400", "Terrain   : Wald\r\n"));
+  EXPECT_EQ(Export_Block(At(30, 30), true, 0).substr(0, 22), "Region Insel, (30,30),");
+}
+
 TEST_F(Import, RegionLines) {
   struct Case {
     const char* line;
