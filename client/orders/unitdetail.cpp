@@ -109,12 +109,47 @@ TTalent Read_Talent(std::string_view text, int64_t persons) {
   t.days_per_person = persons > 0 ? t.days / persons : 0;
   t.computed = Talent_Level(t.days_per_person);
   t.reported = t.computed;
+  // The level in brackets anywhere after the days, or as a plain number
+  // after them ("356 2").
+  std::string_view rest;
   if (open != std::string_view::npos) {
-    std::string_view rest = text.substr(open + 1);
-    size_t digit = rest.find_first_of("0123456789");
-    if (digit != std::string_view::npos) t.reported = static_cast<int>(std::min<int64_t>(99, Read_Number(rest.substr(digit))));
+    rest = text.substr(open + 1);
+    const size_t digit = rest.find_first_of("0123456789");
+    rest = digit == std::string_view::npos ? std::string_view() : rest.substr(digit);
+  } else {
+    const size_t digit = text.find_first_of("0123456789");
+    const size_t gap = digit == std::string_view::npos ? digit : text.find(' ', digit);
+    const size_t level = gap == std::string_view::npos ? gap : text.find_first_not_of(' ', gap);
+    if (level != std::string_view::npos && text[level] >= '0' && text[level] <= '9') rest = text.substr(level);
   }
+  if (!rest.empty()) t.reported = static_cast<int>(std::min<int64_t>(99, Read_Number(rest)));
   return t;
+}
+
+TFigure_Rows Figure_Rows(std::string_view label, std::string_view short_label, const std::string& first,
+                         const std::string& second) {
+  constexpr size_t width = Detail_X2 - Detail_X1 + 1;
+  TFigure_Rows out;
+  const std::string bracket = second.empty() ? std::string() : "(" + second + ")";
+  std::string one = std::string(label) + first;
+  if (!second.empty()) one += " " + bracket;
+  if (one.size() <= width) {
+    out.rows.push_back(one);
+    out.first_col = static_cast<int>(label.size());
+    out.second_col = out.first_col + static_cast<int>(first.size()) + 2;
+    return out;
+  }
+  // The label gives way to its short form before the figure is cut.
+  const std::string_view head = label.size() + first.size() <= width ? label : short_label;
+  out.rows.push_back(std::string(head) + first);
+  out.first_col = static_cast<int>(head.size());
+  if (second.empty()) return out;
+  // The bracket below the first figure, moved left as far as it needs.
+  const size_t at = std::min<size_t>(head.size(), width > bracket.size() ? width - bracket.size() : 0);
+  out.rows.push_back(std::string(at, ' ') + bracket);
+  out.second_row = 1;
+  out.second_col = static_cast<int>(at) + 1;
+  return out;
 }
 
 std::string Talent_Row(std::string_view name, const TTalent& t) {
@@ -165,21 +200,23 @@ void Draw_Unit_Detail(const TEinheit& u, const TUnit_Lines& l, bool own_party) {
   const TCapacity c = Unit_Capacity(u.Persons, l);
   const bool rides = c.can_ride && c.riding > 0;
   const std::string walking = Str(c.walking), riding = Str(c.riding), load = Str(c.load);
-  std::string cap = "Kapazi.: " + walking;
-  if (rides) cap += " (" + riding + ")";
-  say(19, cap);
-  say(20, "Gewicht: " + load + " (" + Str(c.total_weight) + ")");
+  // Capacity on row 19 and weight on row 20; a pair that does not fit takes
+  // the free row above the capacity or below the weight.
+  const TFigure_Rows cap = Figure_Rows("Kapazi.: ", "Kap.: ", walking, rides ? riding : std::string());
+  const TFigure_Rows weight = Figure_Rows("Gewicht: ", "Gew.: ", load, Str(c.total_weight));
+  const int cap_row = cap.rows.size() == 1 ? 19 : 18;
+  for (size_t i = 0; i < cap.rows.size(); ++i) say(cap_row + static_cast<int>(i), cap.rows[i]);
+  for (size_t i = 0; i < weight.rows.size(); ++i) say(20 + static_cast<int>(i), weight.rows[i]);
   auto colour = [](int row, int col, size_t len, uint8_t attr) {
     const int last = std::min(Detail_X2, col + static_cast<int>(len) - 1);
     Set_Attr_Run(row, col, last, attr);
   };
-  const int walk_col = Detail_X1 + 9;
   if (rides && c.load <= c.riding)
-    colour(19, walk_col + static_cast<int>(walking.size()) + 2, riding.size(), Fg(15));
+    colour(cap_row + cap.second_row, Detail_X1 + cap.second_col, riding.size(), Fg(15));
   else if (c.load <= c.walking)
-    colour(19, walk_col, walking.size(), Fg(15));
+    colour(cap_row, Detail_X1 + cap.first_col, walking.size(), Fg(15));
   else
-    colour(20, walk_col, load.size(), Fg(4));
+    colour(20, Detail_X1 + weight.first_col, load.size(), Fg(4));
 
   // Talents, the level coloured by what the days give.
   if (own_party) {

@@ -50,8 +50,8 @@ struct TCapacity {
 TCapacity Unit_Capacity(int64_t persons, const TUnit_Lines& lines);
 
 // A talent line's text: the unit's total training days, optionally followed
-// by the level the report gives in brackets ("450 [3]").  Without a level
-// the level of the days is taken.
+// by the level the report gives, in brackets or not ("450 [3]", "450 3").
+// Without a level the level of the days is taken.
 struct TTalent {
   int64_t days = 0;
   int64_t days_per_person = 0;
@@ -59,6 +59,20 @@ struct TTalent {
   int reported = 0;
 };
 TTalent Read_Talent(std::string_view text, int64_t persons);
+
+// A label with a figure and, unless `second` is empty, a second figure in
+// brackets, in the panel's 21 columns: one row when all of it fits, else
+// the bracket on a second row below the first figure (moved left so that
+// it ends within the panel).  A figure is never cut: the label gives way to
+// its short form when the first figure does not fit beside it.  The
+// columns are offsets into the rows of where each figure's digits begin.
+struct TFigure_Rows {
+  std::vector<std::string> rows;
+  int first_col = 0;
+  int second_row = 0, second_col = 0;
+};
+TFigure_Rows Figure_Rows(std::string_view label, std::string_view short_label, const std::string& first,
+                         const std::string& second);
 
 // The row of a talent in the panel: the name in 15 minus the width of the
 // level, a blank, the level right-aligned in 2 (ending at offset 15), the

@@ -100,6 +100,11 @@ TEST(Read_Talent, TakesTheDaysAndALevelInBrackets) {
   } cases[] = {
       {"450", 5, 90, 2, 2},     {"445", 5, 89, 1, 1}, {"450 [3]", 5, 90, 2, 3},
       {"450 (1)", 5, 90, 2, 1}, {"1200", 1, 1200, 8, 8}, {"300", 0, 0, 0, 0},
+      // The level after the days without brackets.
+      {"356 2", 4, 89, 1, 2},   {"356 [2]", 4, 89, 1, 2}, {"356   2", 4, 89, 1, 2},
+      {"356 0", 4, 89, 1, 0},   {"356[2]", 4, 89, 1, 2},  {"1200 12", 1, 1200, 8, 12},
+      // Text after the days that is no level leaves the level of the days.
+      {"356 Tage", 4, 89, 1, 1}, {"356 ", 4, 89, 1, 1},
   };
   for (const Case& c : cases) {
     const TTalent t = Read_Talent(c.text, c.persons);
@@ -107,6 +112,22 @@ TEST(Read_Talent, TakesTheDaysAndALevelInBrackets) {
     EXPECT_EQ(t.computed, c.computed) << c.text;
     EXPECT_EQ(t.reported, c.reported) << c.text;
   }
+}
+
+TEST_F(Unit_List_Test, AReportedLevelWithoutBracketsIsShownAndColoured) {
+  Region(1, 1, "Lager");
+  Unit_Spec s;
+  s.persons = 4;
+  s.lines = {{Taktik, "356 2"}, {Reiten, "356 1"}, {Bergbau, "356 0"}};
+  Unit(s);
+  Look_At(1, 1);
+  Open_Waiting(true);
+  EXPECT_EQ(Row(23, 57, 77), "Taktik         2[89] ");
+  EXPECT_EQ(Row(24, 57, 77), "Reiten         1[89] ");
+  EXPECT_EQ(Row(25, 57, 77), "Bergbau        0[89] ");
+  EXPECT_EQ(Attr_At(72, 23), Attr(10, Colors.screen_bg));
+  EXPECT_EQ(Attr_At(72, 24), Colors.Interior());
+  EXPECT_EQ(Attr_At(72, 25), Attr(4, Colors.screen_bg));
 }
 
 TEST(Talent_Row, FillsTheColumnsOfThePanel) {
@@ -200,6 +221,99 @@ TEST_F(Unit_List_Test, TheFigureThatDecidesIsColoured) {
   EXPECT_EQ(Row_Trim(9, 57, 77), "Silber: $0");
   EXPECT_EQ(Row_Trim(13, 57, 77), "Kampf : fliehe");
   EXPECT_EQ(Row_Trim(14, 57, 77), "");
+}
+
+// Figures too long for one row of the panel are never cut: the bracketed
+// figure takes the free row above the capacity or below the weight, and a
+// label gives way to its short form before a figure would.
+TEST_F(Unit_List_Test, LongFiguresAreShownWhole) {
+  const std::string max = std::to_string(INT32_MAX), min = std::to_string(INT32_MIN);
+  std::vector<std::pair<uint8_t, std::string>> every_good;
+  for (uint8_t code : {30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 50, 51, 52, 53, 54, 55, 56})
+    every_good.emplace_back(code, max);
+  std::vector<std::pair<uint8_t, std::string>> largest = every_good;
+  largest.insert(largest.end(), {{Pferd, max}, {Wagen, max}, {Reiten, "900"}});
+  std::vector<std::pair<uint8_t, std::string>> negative;
+  for (uint8_t code : {30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 50, 51, 52, 53, 54, 55, 56})
+    negative.emplace_back(code, min);
+  struct Case {
+    const char* what;
+    int32_t persons;
+    std::vector<std::pair<uint8_t, std::string>> lines;
+    const char* rows;  // rows 18 to 21
+    int lit_row, lit_col, lit_len;  // the figure that decides
+    bool red;
+  };
+  const Case cases[] = {
+      {"2000 stones", 42, {{Steinquader, "2000"}, {Schwerter, "7"}},
+       "                     \n"
+       "Kapazi.: 210         \n"
+       "Gewicht: 120007      \n"
+       "         (120427)    ",
+       20, 66, 6, true},
+      {"fits one row exactly", 1, {{Steinquader, "166"}, {Eisenbarren, "6"}},
+       "                     \n"
+       "Kapazi.: 5           \n"
+       "Gewicht: 9990 (10000)\n"
+       "                     ",
+       20, 66, 4, true},
+      // Every count a report's 32 bits can give: 12 digits each.
+      {"largest counts", INT32_MAX, largest,
+       "Kapazi.: 161061273475\n"
+       "       (128849018770)\n"
+       "Gewicht: 358629769069\n"
+       "       (530428460809)",
+       20, 66, 12, true},
+      // Negative counts of a broken report: 13 characters take the short label.
+      {"negative counts", 1, negative,
+       "                     \n"
+       "Kapazi.: 5           \n"
+       "Gew.: -315680096256  \n"
+       "      (-315680096246)",
+       19, 66, 1, false},
+  };
+  int16_t x = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Toolkit_Init(50, false);
+    Explode.enabled = false;
+    x = static_cast<int16_t>(x + 10);
+    Region(x, 1, "Lager");
+    Unit_Spec s;
+    s.number = x;
+    s.persons = c.persons;
+    s.lines = c.lines;
+    Unit(s);
+    Look_At(x, 1);
+    Open_Waiting(true);
+    EXPECT_EQ(Text(57, 18, 77, 21), c.rows);
+    const uint8_t lit = Attr(c.red ? 4 : 15, Colors.screen_bg);
+    EXPECT_EQ(Attr_At(c.lit_col, c.lit_row), lit);
+    EXPECT_EQ(Attr_At(c.lit_col + c.lit_len - 1, c.lit_row), lit);
+    EXPECT_NE(Attr_At(c.lit_col + c.lit_len, c.lit_row), lit);
+    EXPECT_EQ(Row_Trim(22, 57, 77), "Talente:");
+  }
+}
+
+TEST_F(Unit_List_Test, TheRidingFigureOnItsOwnRowIsTheOneColoured) {
+  Region(1, 1, "Lager");
+  Unit_Spec s;
+  s.persons = 1;
+  s.lines = {{Pferd, "200000000"}, {Wagen, "100000000"}, {Reiten, "30"}, {Eisenbarren, "3"}};
+  Unit(s);
+  Look_At(1, 1);
+  Open_Waiting(true);
+  // Walking 5 + 14,000,000,000, riding that less 15: too long for one row.
+  EXPECT_EQ(Row(18, 57, 77), "Kapazi.: 14000000005 ");
+  EXPECT_EQ(Row(19, 57, 77), "        (13999999990)");
+  EXPECT_EQ(Row(20, 57, 77), "Gewicht: 15          ");
+  EXPECT_EQ(Row(21, 57, 77), "        (14000000025)");
+  const uint8_t white = Attr(15, Colors.screen_bg);
+  EXPECT_EQ(Attr_At(66, 19), white);
+  EXPECT_EQ(Attr_At(76, 19), white);
+  EXPECT_NE(Attr_At(65, 19), white);
+  EXPECT_NE(Attr_At(77, 19), white);
+  EXPECT_NE(Attr_At(66, 18), white);
 }
 
 TEST_F(Unit_List_Test, TheSecondRaceAndAForeignUnitsPanel) {
