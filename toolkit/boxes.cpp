@@ -13,6 +13,7 @@
 #include "toolkit/forms.h"
 #include "toolkit/screen.h"
 #include "toolkit/splash.h"
+#include "toolkit/text.h"
 #include "toolkit/windows.h"
 
 TBoxes Boxes;

@@ -18,6 +18,7 @@
 #include "toolkit/colors.h"
 #include "toolkit/events.h"
 #include "toolkit/screen.h"
+#include "toolkit/text.h"
 #include "toolkit/windows.h"
 
 TErrors Errors;

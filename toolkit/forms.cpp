@@ -16,6 +16,7 @@
 #include "toolkit/errors.h"
 #include "toolkit/events.h"
 #include "toolkit/screen.h"
+#include "toolkit/text.h"
 #include "toolkit/windows.h"
 
 TForms Forms;
@@ -272,13 +273,6 @@ double Read_Real(std::string_view s) {
   return std::strtod(t.c_str(), nullptr);
 }
 
-std::string Trim(std::string_view s) {
-  size_t a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return {};
-  size_t b = s.find_last_not_of(' ');
-  return std::string(s.substr(a, b - a + 1));
-}
-
 void Parse(TField& f) {
   switch (f.type) {
     case Get_Logical: {
@@ -303,7 +297,7 @@ void Parse(TField& f) {
     case Get_Fixed:
     case Get_Fixed_Right: {
       std::string s = f.text;
-      if (f.decimals > 0 && f.type != Get_Fixed) s = Trim(s);
+      if (f.decimals > 0 && f.type != Get_Fixed) s = std::string(Trim(s));
       *Var_String(f.var) = s;
       break;
     }
@@ -755,8 +749,8 @@ bool In_Range(const TField& f) {
 }
 
 void Show_Range_Line(const TField& f) {
-  std::string text = "Reichweite = " + Trim(f.low);
-  if (f.type != Get_Char && f.type != Get_String) text += " bis " + Trim(f.high);
+  std::string text = "Reichweite = " + std::string(Trim(f.low));
+  if (f.type != Get_Char && f.type != Get_String) text += " bis " + std::string(Trim(f.high));
   text += "   Taste drücken..."_cp;
   const int row = Forms.message_row > 0 ? Forms.message_row : ::Screen_Rows();
   PushWindow(1, row, Screen_Columns, row);
@@ -782,7 +776,7 @@ struct TForm_Run {
     TField& f = F();
     // a right-aligned byte is edited from the left
     if (f.type == Get_Byte && f.text.find_first_not_of(' ') != std::string::npos) {
-      std::string t = Trim(f.text);
+      std::string t(Trim(f.text));
       f.text = t + std::string(static_cast<size_t>(f.width) - t.size(), ' ');
     }
     undo = f.text;
@@ -1059,7 +1053,7 @@ int ReadFields() {
               Beep();
               break;
             }
-            std::string now = Trim(f->text);
+            std::string now(Trim(f->text));
             size_t i = 0;
             while (i < f->choices.size() && f->choices[i] != now) ++i;
             i = i >= f->choices.size() ? 0 : (i + 1) % f->choices.size();

@@ -104,31 +104,3 @@ void Show_Text_Screen(const std::vector<std::string>& lines) {
   Flush_Screen();
 }
 
-std::string Blanks(int n) { return std::string(static_cast<size_t>(std::clamp(n, 0, 255)), ' '); }
-
-std::string Replicate(char ch, int n) { return std::string(static_cast<size_t>(std::clamp(n, 0, 255)), ch); }
-
-std::string Center(std::string_view text, int width) {
-  if (width <= 0) return {};
-  // cut to the width, (width - length) div 2 blanks before, the rest after
-  text = text.substr(0, static_cast<size_t>(width));
-  int len = static_cast<int>(text.size());
-  int left = (width - len) / 2;
-  return Blanks(left) + std::string(text) + Blanks(width - len - left);
-}
-
-std::string Keep_End(std::string_view text, size_t max) {
-  if (text.size() <= max) return std::string(text);
-  return "..." + std::string(text.substr(text.size() - (max - 3)));
-}
-
-std::string Keep_Start(std::string_view text, size_t max) {
-  if (text.size() <= max) return std::string(text);
-  return std::string(text.substr(0, max - 3)) + "...";
-}
-
-std::string Right_Align(std::string_view text, int width) {
-  int len = static_cast<int>(text.size());
-  if (len >= width) return std::string(text);
-  return Blanks(width - len) + std::string(text);
-}

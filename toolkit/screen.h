@@ -64,14 +64,3 @@ void Set_Text_Attr(uint8_t attr);
 // console.  The cursor stands below them and the screen is shown.  (The
 // error screens that end the program.)
 void Show_Text_Screen(const std::vector<std::string>& lines);
-
-// Text helpers.
-std::string Blanks(int n);                 // n <= 255
-std::string Replicate(char ch, int n);     // n <= 255
-// The text cut to the width, centred in it (the odd blank goes after it).
-std::string Center(std::string_view text, int width);
-std::string Right_Align(std::string_view text, int width);
-// The text shortened to at most max characters (max > 3), "..." standing
-// where it was cut: Keep_End keeps its end (paths), Keep_Start its beginning.
-std::string Keep_End(std::string_view text, size_t max);
-std::string Keep_Start(std::string_view text, size_t max);

@@ -9,6 +9,7 @@
 #include "toolkit/colors.h"
 #include "toolkit/errors.h"
 #include "toolkit/screen.h"
+#include "toolkit/text.h"
 #include "toolkit/windows.h"
 
 TSplash Splash;

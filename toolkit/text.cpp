@@ -1,21 +1,76 @@
 #include "toolkit/text.h"
 
+#include <algorithm>
 #include <cmath>
 
-std::string Centre_In(std::string_view text, int n) {
+// ------------------------------------------------------------- blanks
+
+std::string_view Trim(std::string_view text) { return Trim_Right(Trim_Left(text)); }
+
+std::string_view Trim_Left(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  return first == std::string_view::npos ? std::string_view() : text.substr(first);
+}
+
+std::string_view Trim_Right(std::string_view text) {
+  const size_t last = text.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+}
+
+std::string Blanks(int n) { return std::string(static_cast<size_t>(std::clamp(n, 0, 255)), ' '); }
+
+std::string Replicate(char ch, int n) { return std::string(static_cast<size_t>(std::clamp(n, 0, 255)), ch); }
+
+// ------------------------------------------------------------- columns
+
+namespace {
+
+// The text cut to n characters (n > 0).
+std::string_view Cut(std::string_view text, int n) { return text.substr(0, static_cast<size_t>(n)); }
+
+std::string Fill(int n) { return std::string(static_cast<size_t>(std::max(n, 0)), ' '); }
+
+}  // namespace
+
+std::string Left_In(std::string_view text, int n) {
   if (n <= 0) return {};
-  std::string s(text.substr(0, static_cast<size_t>(n)));
-  std::string out(static_cast<size_t>((n - static_cast<int>(s.size())) / 2), ' ');
-  out += s;
-  out.resize(static_cast<size_t>(n), ' ');
-  return out;
+  return Left_Align(Cut(text, n), n);
 }
 
 std::string Right_In(std::string_view text, int n) {
   if (n <= 0) return {};
-  std::string s(text.substr(0, static_cast<size_t>(n)));
-  return std::string(static_cast<size_t>(n) - s.size(), ' ') + s;
+  return Right_Align(Cut(text, n), n);
 }
+
+std::string Center(std::string_view text, int n) {
+  if (n <= 0) return {};
+  text = Cut(text, n);
+  const int len = static_cast<int>(text.size());
+  const int left = (n - len) / 2;
+  return Fill(left) + std::string(text) + Fill(n - len - left);
+}
+
+std::string Left_Align(std::string_view text, int n) {
+  return std::string(text) + Fill(n - static_cast<int>(text.size()));
+}
+
+std::string Right_Align(std::string_view text, int n) {
+  return Fill(n - static_cast<int>(text.size())) + std::string(text);
+}
+
+std::string Right_Num(int64_t value, int n) { return Right_Align(std::to_string(value), n); }
+
+std::string Keep_End(std::string_view text, size_t max) {
+  if (text.size() <= max) return std::string(text);
+  return "..." + std::string(text.substr(text.size() - (max - 3)));
+}
+
+std::string Keep_Start(std::string_view text, size_t max) {
+  if (text.size() <= max) return std::string(text);
+  return std::string(text.substr(0, max - 3)) + "...";
+}
+
+// ------------------------------------------------------------- numbers
 
 std::string Money_Str(int32_t value, bool centred, int width) {
   std::string s = std::to_string(value);
@@ -29,7 +84,7 @@ std::string Money_Str(int32_t value, bool centred, int width) {
     }
   }
   if (len() < width) s = "$" + s;
-  if (centred) return Centre_In(s, width + 1).substr(0, static_cast<size_t>(width > 0 ? width : 0));
+  if (centred) return Center(s, width + 1).substr(0, static_cast<size_t>(width > 0 ? width : 0));
   return Right_In(s, width);
 }
 

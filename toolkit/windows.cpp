@@ -9,6 +9,7 @@
 #include "toolkit/errors.h"
 #include "toolkit/events.h"
 #include "toolkit/screen.h"
+#include "toolkit/text.h"
 
 TWindows Windows;
 

@@ -12,7 +12,6 @@
 #include "client/store/unitsearch.h"
 #include "client/store/world.h"
 #include "client/views/browse.h"
-#include "client/views/map.h"
 #include "client/views/navigation.h"
 #include "platform/cp437.h"
 #include "toolkit/boxes.h"
@@ -31,13 +30,6 @@ std::string_view Direction_Name(uint8_t dir) {
 }
 
 namespace {
-
-std::string_view Trim(std::string_view s) {
-  size_t a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return {};
-  size_t b = s.find_last_not_of(' ');
-  return s.substr(a, b - a + 1);
-}
 
 bool Starts_With(std::string_view s, std::string_view head) { return s.substr(0, head.size()) == head; }
 
@@ -269,15 +261,7 @@ void Position_On_Line(const std::string& line) {
   }
   THMListe* units = own ? World.Region.Own_Units : World.Region.Foreign_Units;
   const int position = units ? units->RecNo() : 0;
-  auto& v = Map_View;
-  const int16_t x = World.Region.X, y = World.Region.Y;
-  if (x != v.cursor_x || y != v.cursor_y) {
-    Frame_Region(v.cursor_x, v.cursor_y, v.grid_attr);
-    v.cursor_x = x;
-    v.cursor_y = y;
-    Centre_View(x, y);
-    Show_Cursor();
-  }
+  Jump_Cursor(World.Region.X, World.Region.Y);
   if (Map_Hooks.show_units) Map_Hooks.show_units(own, position);
 }
 

@@ -17,6 +17,7 @@
 #include "toolkit/errors.h"
 #include "toolkit/explode.h"
 #include "toolkit/screen.h"
+#include "toolkit/text.h"
 
 TCheckrun Checkrun;
 

@@ -17,6 +17,7 @@
 #include "toolkit/events.h"
 #include "toolkit/forms.h"
 #include "toolkit/screen.h"
+#include "toolkit/text.h"
 #include "toolkit/windows.h"
 
 TComments Comments;
@@ -24,14 +25,6 @@ TComments Comments;
 void Comments_Init() { Comments = TComments{}; }
 
 namespace {
-
-std::string_view Trim(std::string_view s) {
-  size_t a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return {};
-  size_t b = s.find_last_not_of(' ');
-  return s.substr(a, b - a + 1);
-}
-
 
 // The position of LRegion and the region and unit buffers, put back when a
 // walk over the units is done.

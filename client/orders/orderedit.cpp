@@ -21,6 +21,7 @@
 #include "toolkit/events.h"
 #include "toolkit/forms.h"
 #include "toolkit/screen.h"
+#include "toolkit/text.h"
 #include "toolkit/windows.h"
 
 namespace {
@@ -38,12 +39,6 @@ constexpr uint8_t Editor_Save_And_Leave = 10;
 
 bool Is_Order_Line(const TText_Line& line) {
   return line.size() >= 1 && static_cast<uint8_t>(line.text[0]) == Item_Befehl;
-}
-
-std::string Trim_Right(std::string_view s) {
-  size_t n = s.size();
-  while (n > 0 && s[n - 1] == ' ') --n;
-  return std::string(s.substr(0, n));
 }
 
 // The order texts of the unit in the unit buffer, in list order.
@@ -325,7 +320,7 @@ void Allot_Silver() {
 void Command_For_All() {
   std::string text(30, ' ');
   if (!Ask_Text("Befehl fuer alle Einheiten:", text)) return;
-  text = Trim_Right(text);
+  text = std::string(Trim_Right(text));
   if (text.empty()) return;
   // Only regions of the current report have unit lists.
   TRegion& g = World.Region;

@@ -26,25 +26,10 @@ namespace {
 
 constexpr std::string_view Program_Name = "QUARN";
 
-std::string Trim(std::string_view s) {
-  size_t a = 0, b = s.size();
-  while (a < b && s[a] == ' ') ++a;
-  while (b > a && s[b - 1] == ' ') --b;
-  return std::string(s.substr(a, b - a));
-}
-
-std::string_view Trim_Right(std::string_view s) {
-  size_t b = s.size();
-  while (b > 0 && s[b - 1] == ' ') --b;
-  return s.substr(0, b);
-}
-
 // Whether the first n characters, trimmed and upper-cased, are the word: how
 // the reader recognises its keywords.
 bool Head_Is(std::string_view line, size_t n, std::string_view word) {
-  std::string_view h = line.substr(0, n);
-  while (!h.empty() && h.front() == ' ') h.remove_prefix(1);
-  while (!h.empty() && h.back() == ' ') h.remove_suffix(1);
+  const std::string_view h = Trim(line.substr(0, n));
   if (h.size() != word.size()) return false;
   for (size_t i = 0; i < h.size(); ++i)
     if (static_cast<char>(Upper_437(static_cast<uint8_t>(h[i]))) != word[i]) return false;
@@ -53,16 +38,10 @@ bool Head_Is(std::string_view line, size_t n, std::string_view word) {
 
 // Blanks removed at both ends, runs of blanks reduced to one, upper-cased.
 std::string Normalised(std::string_view line) {
-  std::string t = Trim(line), out;
+  std::string t(Trim(line)), out;
   for (char c : t)
     if (c != ' ' || out.empty() || out.back() != ' ') out += c;
   return Upper_437(out);
-}
-
-// A number right-aligned in n characters, never cut.
-std::string Pad_Left(long value, size_t n) {
-  std::string s = std::to_string(value);
-  return s.size() < n ? std::string(n - s.size(), ' ') + s : s;
 }
 
 // A file name as a message box shows it: long paths keep their end, so that
@@ -324,7 +303,7 @@ int read_commands(const TProgress& progress) {
     done += static_cast<int64_t>(lines[i].size()) + 2;
     if (progress) progress(done, size);
     if (!Head_Is(Trim(lines[i]), 6, "PARTEI")) continue;
-    std::string partei = Trim(lines[i]);
+    std::string partei(Trim(lines[i]));
 
     int32_t party = Read_Long(std::string_view(partei).substr(6));
     char answer;
@@ -339,8 +318,8 @@ int read_commands(const TProgress& progress) {
                         "Diese wird beim Fortfahren ueberschrieben!;" + "Trotzdem fortfahren?",
                     Info_No_Yes | Info_Literal);
     } else {
-      answer = INFO("Aktuelle Partei: " + Pad_Left(World.Own_Party, 3) + ";" + "Vorhandene Befehle von Partei: " +
-                        Pad_Left(party, 3) + ";;" + "Die vorhandenen Befehle werden beim Fortfahren überschrieben!;"_cp +
+      answer = INFO("Aktuelle Partei: " + Right_Num(World.Own_Party, 3) + ";" + "Vorhandene Befehle von Partei: " +
+                        Right_Num(party, 3) + ";;" + "Die vorhandenen Befehle werden beim Fortfahren überschrieben!;"_cp +
                         "Trotzdem fortfahren?",
                     Info_No_Yes);
     }

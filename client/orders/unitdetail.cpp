@@ -19,24 +19,6 @@ constexpr uint8_t Item_Pferd = 11, Item_Wagen = 12, Item_Reiten = 79;
 
 std::string Str(int64_t n) { return std::to_string(n); }
 
-// The number right-aligned in width characters (never cut).
-std::string Right_Num(int64_t n, int width) {
-  std::string s = std::to_string(n);
-  if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<size_t>(width) - s.size(), ' ');
-  return s;
-}
-
-std::string Left_In(std::string_view text, int n) {
-  std::string s(text.substr(0, static_cast<size_t>(n)));
-  s.resize(static_cast<size_t>(n), ' ');
-  return s;
-}
-
-std::string Trim_Left(std::string s) {
-  size_t i = s.find_first_not_of(' ');
-  return i == std::string::npos ? std::string() : s.substr(i);
-}
-
 uint8_t Fg(int fg) { return Attr(fg, Colors.screen_bg); }
 
 }  // namespace
@@ -174,12 +156,12 @@ void Draw_Unit_Detail(const TEinheit& u, const TUnit_Lines& l, bool own_party) {
     name = World.Partei.Name.Str();
   }
   say(5, "Partei: " + number);
-  say(6, Centre_In(name, 21));
+  say(6, Center(name, 21));
 
   // Size and race.
   say(8, "Größe :"_cp);
   std::string race = u.Race_2.empty() ? u.Race.Str() : u.Race.Str().substr(0, 5) + "/" + u.Race_2.Str();
-  std::string size = Trim_Left(Count_Str(u.Persons, 4)) + " " + race;
+  std::string size = std::string(Trim_Left(Count_Str(u.Persons, 4))) + " " + race;
   Say_Attr(65, 8, size.substr(0, 13), normal);
 
   if (own_party) {

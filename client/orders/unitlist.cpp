@@ -53,18 +53,6 @@ constexpr std::string_view Labels[5] = {"Sortierung: Report     ", "Sortierung: 
 
 std::string Str(int64_t n) { return std::to_string(n); }
 
-std::string Right_Num(int64_t n, int width) {
-  std::string s = std::to_string(n);
-  if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<size_t>(width) - s.size(), ' ');
-  return s;
-}
-
-std::string Left_In(std::string_view text, int n) {
-  std::string s(text.substr(0, static_cast<size_t>(std::max(0, n))));
-  s.resize(static_cast<size_t>(std::max(0, n)), ' ');
-  return s;
-}
-
 // A number in a sort key.  The keys compare as text; numbers are written so
 // that they compare by value however many digits they have.
 std::string Key_Number(int64_t n) { return Zero_Pad(n + 2147483648LL, 10); }
@@ -148,7 +136,7 @@ void Show_Comment(int32_t number) {
   if (text.empty())
     Say_Attr(4, 48, Blanks(73), Colors.Interior());
   else
-    Say_Attr(4, 48, Centre_In(text, 73), Colors.Emphasis());
+    Say_Attr(4, 48, Center(text, 73), Colors.Emphasis());
 }
 
 void Show_Unit(TRun& run, int item) {

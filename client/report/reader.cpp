@@ -97,7 +97,7 @@ void Add_32(int32_t& field, int64_t v) {
 
 // A version as the header gives it: a real number with a decimal point.
 double Read_Version(std::string_view text) {
-  text = Trim_Blanks(text);
+  text = Trim(text);
   double v = 0;
   auto res = std::from_chars(text.data(), text.data() + text.size(), v);
   if (res.ec != std::errc()) return 0;
@@ -297,7 +297,7 @@ std::string_view After_Blank(std::string_view text) {
 void Neighbour_Region(std::string_view terrain, std::string name, int16_t x, int16_t y) {
   size_t paren = name.find('(');
   if (paren != std::string::npos) name.erase(paren, 20);
-  name = std::string(Trim_Blanks(name));
+  name = std::string(Trim(name));
   if (terrain == "Ozean") name.clear();
   int32_t rec = Index_Find(x, y);
   if (rec > 0) {

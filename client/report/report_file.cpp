@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/files.h"
+#include "toolkit/text.h"
 
 TReport_File::~TReport_File() { Close(); }
 
@@ -181,7 +182,7 @@ const char* TReport_File::Scan_Line(const char* p, const char* end) {
 std::string_view TReport_File::Cut_Line() const {
   std::string_view s = view_;
   if (semi_ != std::string::npos) s = s.substr(0, semi_);
-  return Trim_Blanks(s);
+  return Trim(s);
 }
 
 std::string_view TReport_File::Unquoted_Line() const {
@@ -199,17 +200,10 @@ std::string_view TReport_File::Text_View() {
   return Unquoted_Line().substr(0, Report_Max_Value);
 }
 
-std::string_view Trim_Blanks(std::string_view s) {
-  size_t a = 0, b = s.size();
-  while (a < b && s[a] == ' ') ++a;
-  while (b > a && s[b - 1] == ' ') --b;
-  return s.substr(a, b - a);
-}
-
 std::string_view Cut_Comment(std::string_view s) {
   size_t semi = s.find(';');
   if (semi != std::string_view::npos) s = s.substr(0, semi);
-  return Trim_Blanks(s);
+  return Trim(s);
 }
 
 std::string_view Unquote(std::string_view s) {

@@ -98,7 +98,6 @@ class TReport_File {
 };
 
 // Line helpers shared by the reader's blocks.
-std::string_view Trim_Blanks(std::string_view s);
 // Cut at the first ";" and trimmed.
 std::string_view Cut_Comment(std::string_view s);
 // The text between the first two double quotes, or the whole text when it

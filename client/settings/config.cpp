@@ -28,11 +28,6 @@ uint8_t Combine(uint8_t next, size_t pos) {
   return static_cast<uint8_t>((next * 7u + static_cast<unsigned>(pos) * 13u + 5u) & 31u);
 }
 
-std::string Trim_Right(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return std::string(s);
-}
-
 bool Yes(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   if (s.empty()) return false;

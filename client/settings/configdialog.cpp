@@ -15,6 +15,7 @@
 #include "toolkit/explode.h"
 #include "toolkit/forms.h"
 #include "toolkit/screen.h"
+#include "toolkit/text.h"
 #include "toolkit/windows.h"
 
 namespace {
@@ -23,20 +24,9 @@ constexpr int Win_X1 = 10, Win_Y1 = 17, Win_X2 = 75, Win_Y2 = 38;
 constexpr int Label_Col = 12;
 constexpr size_t Text_Width = 35;
 
-std::string Trim(std::string_view s) {
-  size_t a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return {};
-  return std::string(s.substr(a, s.find_last_not_of(' ') - a + 1));
-}
-
-std::string Trim_Right(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return std::string(s);
-}
-
 // A decimal with an optional sign, blanks around it allowed.
 bool Plain_Number(std::string_view s, int64_t& v) {
-  std::string t = Trim(s);
+  std::string t(Trim(s));
   size_t i = 0;
   bool neg = false;
   if (i < t.size() && (t[i] == '-' || t[i] == '+')) neg = t[i++] == '-';
@@ -59,8 +49,8 @@ struct TText_Value {
   size_t width;
   explicit TText_Value(const std::string& v, size_t w = Text_Width) : field(v), full(v), width(w) {}
   std::string Value() const {
-    const std::string t = Trim(field);
-    if (full.size() > width && t == Trim(std::string_view(full).substr(0, width))) return Trim(full);
+    const std::string t(Trim(field));
+    if (full.size() > width && t == Trim(std::string_view(full).substr(0, width))) return std::string(Trim(full));
     return t;
   }
 };
@@ -110,7 +100,7 @@ int64_t Free_Memory() {
 }  // namespace
 
 bool Valid_File_Name(std::string_view name_in) {
-  const std::string name = Trim(name_in);
+  const std::string name(Trim(name_in));
   if (name.empty() || name.size() > 255 || name.back() == '/') return false;
   for (unsigned char c : name) {
     if (c < 32 || c == 127) return false;
@@ -139,7 +129,7 @@ void Parse_Centre(std::string_view text, int16_t& x, int16_t& y) {
 }
 
 std::string Find_Checker_File(std::string_view entry_in) {
-  const std::string entry = Trim(entry_in);
+  const std::string entry(Trim(entry_in));
   if (entry.empty()) return {};
   std::string found;
   const std::string here = platform::Find_File(entry);

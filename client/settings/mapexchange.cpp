@@ -26,19 +26,6 @@ void Log(std::string_view line) {
   if (Map_Exchange.trace) Map_Exchange.trace(line);
 }
 
-std::string Trim(std::string_view s) {
-  size_t a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return {};
-  return std::string(s.substr(a, s.find_last_not_of(' ') - a + 1));
-}
-
-// Right-aligned in n characters; a longer number is never cut.
-std::string Pad(int64_t v, size_t n) {
-  std::string s = std::to_string(v);
-  if (s.size() < n) s.insert(0, n - s.size(), ' ');
-  return s;
-}
-
 std::string_view From(std::string_view s, size_t pos) { return pos < s.size() ? s.substr(pos) : std::string_view(); }
 
 uint32_t Key(int16_t x, int16_t y) {
@@ -122,17 +109,17 @@ std::string Export_Block(const TRegion& r, bool reduced, int16_t turn_code) {
   out += CRLF;
   if (status > 0) {
     const TItem* luxury = r.Luxury_Good == No_Luxury_Good ? nullptr : Item_Of_Code(r.Luxury_Good);
-    out += "Baeume    : " + Pad(r.Trees, 6);
+    out += "Baeume    : " + Right_Num(r.Trees, 6);
     out += CRLF;
-    out += "Bauern    : " + Pad(r.Peasants, 6);
+    out += "Bauern    : " + Right_Num(r.Peasants, 6);
     out += CRLF;
     out += "BSilber   : " + Money_Str(r.Peasant_Silver, false, 12);
     out += CRLF;
     out += "Lohn      : " + Money_Str(r.Wage, false, 12);
     out += CRLF;
-    out += "Pferde    : " + Pad(r.Horses, 6);
+    out += "Pferde    : " + Right_Num(r.Horses, 6);
     out += CRLF;
-    out += "Strasse   :   " + Pad(r.Road, 3) + "%";
+    out += "Strasse   :   " + Right_Num(r.Road, 3) + "%";
     out += CRLF;
     out += "LuxusG.   : " + (luxury ? std::string(luxury->Name) : std::string());
     out += CRLF;
@@ -230,7 +217,7 @@ TRegion_Line Parse_Region_Line(std::string_view line) {
   // The age after ", ... :".
   if (size_t c = tail.find(','); c != std::string_view::npos) tail.remove_prefix(c + 1);
   if (size_t c = tail.find(':'); c != std::string_view::npos) tail.remove_prefix(c + 1);
-  const std::string age = Trim(tail);
+  const std::string age(Trim(tail));
   int64_t v = 0;
   if (age == "-")
     v = 0;

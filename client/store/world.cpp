@@ -92,15 +92,14 @@ const std::array<TTerrain, Terrain_Count> Terrain_Table = {{
 
 namespace {
 
-std::string_view Trim(std::string_view s) {
+// Item names come from reports and orders, where a tab may stand beside the
+// blanks.  (The store is below the toolkit and its text helpers.)
+std::string_view Trim_Blanks_And_Tabs(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   return s;
 }
 
-}  // namespace
-
-namespace {
 // Equal in upper case (a-z, ä, ö, ü), compared without copies: the report
 // reader asks for a terrain or an item on every region and unit.
 bool Same_Upper(std::string_view a, std::string_view b) {
@@ -109,10 +108,11 @@ bool Same_Upper(std::string_view a, std::string_view b) {
     if (Upper_437(static_cast<uint8_t>(a[i])) != Upper_437(static_cast<uint8_t>(b[i]))) return false;
   return true;
 }
+
 }  // namespace
 
 uint8_t Item_Code(std::string_view name) {
-  const std::string_view wanted = Trim(name);
+  const std::string_view wanted = Trim_Blanks_And_Tabs(name);
   for (const auto& item : Item_Table)
     if (Same_Upper(item.Name, wanted)) return item.Code;
   return Item_Undefiniert;

@@ -129,8 +129,9 @@ constexpr uint8_t Item_Zauber = 9;
 constexpr uint8_t Item_Silber = 10;
 constexpr uint8_t Item_Undefiniert = 255;
 
-// The item code of a name: trimmed and upper-cased (a-z, ü, ä, ö), compared
-// with the upper-cased names of the entries in table order; 255 when none.
+// The item code of a name: blanks and tabs at its ends removed, upper-cased
+// (a-z, ü, ä, ö), compared with the upper-cased names of the entries in
+// table order; 255 when none.
 uint8_t Item_Code(std::string_view name);
 // The entry of a code, or nil.
 const TItem* Item_Of_Code(uint8_t code);

@@ -5,7 +5,6 @@
 #include "client/store/numbers.h"
 #include "client/store/unitsearch.h"
 #include "client/store/world.h"
-#include "client/views/map.h"
 #include "client/views/navigation.h"
 #include "platform/cp437.h"
 #include "toolkit/boxes.h"
@@ -13,6 +12,7 @@
 #include "toolkit/explode.h"
 #include "toolkit/picker.h"
 #include "toolkit/screen.h"
+#include "toolkit/text.h"
 #include "toolkit/windows.h"
 
 std::string Browse_List(THMListe* list, std::string_view title, std::string_view subtitle,
@@ -82,15 +82,7 @@ void Unit_In_Line(std::string_view line) {
   THMListe* units = own ? World.Region.Own_Units : World.Region.Foreign_Units;
   const int position = units ? units->RecNo() : 0;
 
-  auto& v = Map_View;
-  const int16_t x = World.Region.X, y = World.Region.Y;
-  if (x != v.cursor_x || y != v.cursor_y) {
-    Frame_Region(v.cursor_x, v.cursor_y, v.grid_attr);
-    v.cursor_x = x;
-    v.cursor_y = y;
-    Centre_View(x, y);
-    Show_Cursor();
-  }
+  Jump_Cursor(World.Region.X, World.Region.Y);
   if (Map_Hooks.show_units) Map_Hooks.show_units(own, position);
 }
 

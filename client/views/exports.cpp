@@ -12,28 +12,16 @@
 #include "platform/files.h"
 #include "toolkit/boxes.h"
 #include "toolkit/errors.h"
+#include "toolkit/text.h"
 
 namespace {
 
 constexpr size_t Max_Line = 255;
 
-// The decimal right-aligned in width; a wider number is kept whole.
-std::string Pad_Num(int64_t value, size_t width) {
-  std::string s = std::to_string(value);
-  if (s.size() < width) s.insert(0, width - s.size(), ' ');
-  return s;
-}
-
 void Put_Line(std::string& out, std::string line) {
   if (line.size() > Max_Line) line.resize(Max_Line);
   out += line;
   out += "\r\n";
-}
-
-std::string_view Trim(std::string_view s) {
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
 struct TPlaced {
@@ -88,8 +76,8 @@ std::string Map_Text(const TMap_Box& b) {
   // offsets alternate between the first two lines and end above the
   // column's letter.
   std::string l1 = "   ", l2 = "     ", l3 = "     ";
-  for (int32_t x = b.x1; x <= b.x2 && l1.size() < Max_Line; x += 2) l1 += Pad_Num(x, 4);
-  for (int32_t x = b.x1 + 1; x <= b.x2 && l2.size() < Max_Line; x += 2) l2 += Pad_Num(x, 4);
+  for (int32_t x = b.x1; x <= b.x2 && l1.size() < Max_Line; x += 2) l1 += Right_Num(x, 4);
+  for (int32_t x = b.x1 + 1; x <= b.x2 && l2.size() < Max_Line; x += 2) l2 += Right_Num(x, 4);
   for (int32_t x = b.x1; x <= b.x2 && l3.size() < Max_Line; ++x) l3 += " │"_cp;
   Put_Line(out, l1);
   Put_Line(out, l2);
@@ -103,7 +91,7 @@ std::string Map_Text(const TMap_Box& b) {
   auto next_row = [&] {
     Put_Line(out, buffer);
     ++row;
-    buffer = Pad_Num(row, 3) + " - ";
+    buffer = Right_Num(row, 3) + " - ";
     last = b.x1 - 1;
   };
   for (const TPlaced& p : Regions_In(b)) {

@@ -6,22 +6,16 @@
 #include "client/store/regionindex.h"
 #include "client/store/unitsearch.h"
 #include "client/store/world.h"
-#include "client/views/map.h"
 #include "client/views/navigation.h"
 #include "toolkit/boxes.h"
 #include "toolkit/explode.h"
 #include "toolkit/forms.h"
+#include "toolkit/text.h"
 #include "toolkit/windows.h"
 
 TFind Find_State;
 
 namespace {
-
-std::string Trim(std::string_view s) {
-  auto first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(s.substr(first, s.find_last_not_of(' ') - first + 1));
-}
 
 // A unit by number (name empty) or by a part of its name; the position in its
 // unit list, 0 when none.  Unit lists still unsorted are sorted first, since
@@ -100,14 +94,7 @@ int Find_Text(std::string_view text) {
       World.LRegion->Go(saved_rec);
     return 0;
   }
-  auto& v = Map_View;
-  if (fx != v.cursor_x || fy != v.cursor_y) {
-    Frame_Region(v.cursor_x, v.cursor_y, v.grid_attr);
-    v.cursor_x = fx;
-    v.cursor_y = fy;
-    Centre_View(fx, fy);
-    Show_Cursor();
-  }
+  Jump_Cursor(fx, fy);
   return result;
 }
 

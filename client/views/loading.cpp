@@ -4,6 +4,7 @@
 
 #include "toolkit/colors.h"
 #include "toolkit/screen.h"
+#include "toolkit/text.h"
 #include "toolkit/windows.h"
 
 TLoading Loading;

@@ -79,19 +79,19 @@ std::string Coords(const TRegion& r) { return std::to_string(r.X) + "/" + std::t
 void Draw_Level3(const TRegion& r, int x, int y) {
   const uint8_t normal = Map_Normal_Attr();
   const int s = r.Status;
-  Put(x, y + 3, Centre_In(Coords(r), 8));
+  Put(x, y + 3, Center(Coords(r), 8));
   if (s != -1) {
     uint8_t sym = Shown_Symbol(r);
     for (int k = 0; k < 2; ++k) {
       Put_Ch(x, y + k, sym, normal);
       Put_Ch(x + 1, y + k, sym, normal);
     }
-    Put(x, y + 2, Centre_In(r.Name.View(), 8));
+    Put(x, y + 2, Center(r.Name.View(), 8));
   }
   if (s == 1 && Map_View.peasant_view) {
-    if (r.Peasants_Before != -1) Put(x + 2, y, Centre_In(std::to_string(r.Peasants_Before), 6));
+    if (r.Peasants_Before != -1) Put(x + 2, y, Center(std::to_string(r.Peasants_Before), 6));
     if (r.Peasants_Before != -1 && r.Peasants_Now != -1) {
-      Put(x + 2, y + 1, Centre_In("d" + std::to_string(r.Peasants_Now - r.Peasants_Before), 6));
+      Put(x + 2, y + 1, Center("d" + std::to_string(r.Peasants_Now - r.Peasants_Before), 6));
       double before = r.Peasants_Before;
       if (before - r.Peasants_Now > 0.05 * before) Set_Attr_Run(y + 1, x + 2, x + 7, 0x4E);
     }
@@ -112,7 +112,7 @@ void Draw_Level3(const TRegion& r, int x, int y) {
       std::string persons = std::to_string(r.Own_Persons) + "/" + std::to_string(r.Foreign_Persons);
       if (persons.size() > 8)
         persons = Count_Str(r.Own_Persons, 3) + "/" + Count_Str(r.Foreign_Persons, 4);
-      Put(x, y + 4, Centre_In(persons, 8));
+      Put(x, y + 4, Center(persons, 8));
       if (int32_t(r.Own_Persons) > r.Own_Silver / 10) Set_Attr_Run(y + 1, x + 2, x + 7, 0x4E);
     }
     if (s > 100) Put(x, y + 4, "J" + Zero_Pad(s / 100, 3) + ",M" + Zero_Pad(s % 100, 2));
@@ -130,7 +130,7 @@ void Draw_Level2(const TRegion& r, int x, int y) {
   const int s = r.Status;
   if (s != -1) {
     Put_Ch(x, y, Shown_Symbol(r), normal);
-    Put(x, y + 2, Centre_In(r.Name.View(), 5));
+    Put(x, y + 2, Center(r.Name.View(), 5));
   }
   if (s > 0) {
     if (r.Own_Castle) Put_Ch(x + 1, y, Castle_Char, On_Bg(10));

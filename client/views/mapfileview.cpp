@@ -8,6 +8,7 @@
 #include "toolkit/colors.h"
 #include "toolkit/errors.h"
 #include "toolkit/screen.h"
+#include "toolkit/text.h"
 #include "toolkit/windows.h"
 
 int Load_Map(const TProgress& progress) {

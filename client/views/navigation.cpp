@@ -90,6 +90,16 @@ void Put_Cursor(int16_t x, int16_t y) {
   Refresh_Panel();
 }
 
+void Jump_Cursor(int16_t x, int16_t y) {
+  auto& v = Map_View;
+  if (x == v.cursor_x && y == v.cursor_y) return;
+  Frame_Region(v.cursor_x, v.cursor_y, v.grid_attr);
+  v.cursor_x = x;
+  v.cursor_y = y;
+  Centre_View(x, y);
+  Show_Cursor();
+}
+
 void Move_Cursor(int dx, int dy) {
   auto& v = Map_View;
   Frame_Region(v.cursor_x, v.cursor_y, v.grid_attr);

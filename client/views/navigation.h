@@ -49,6 +49,10 @@ void Move_Cursor(int dx, int dy);
 // Moves the cursor onto (x, y) inside the window (old frame removed, new
 // frame drawn, panel refreshed).
 void Put_Cursor(int16_t x, int16_t y);
+// Moves the cursor onto (x, y) anywhere on the map and centres the view on
+// it (a region found by a search or named in a list); nothing when the
+// cursor stands there already.
+void Jump_Cursor(int16_t x, int16_t y);
 
 // "+" (larger cells) and "-" (smaller cells); other levels ignore the key.
 void Zoom_In();

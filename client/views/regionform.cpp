@@ -26,12 +26,6 @@ constexpr int Panel_X1 = 62, Panel_Y1 = 5, Panel_X2 = 77, Panel_Y2 = 32;
 constexpr std::string_view Luxury_Letters = "BGJMOSW";
 constexpr std::string_view Allowed_Letters = "BGJMOSUW";
 
-std::string Trim(std::string_view s) {
-  auto first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(s.substr(first, s.find_last_not_of(' ') - first + 1));
-}
-
 char Luxury_Letter(uint8_t code) {
   const TItem* item = Item_Of_Code(code);
   if (!item || item->Name.empty()) return 'U';
@@ -188,7 +182,7 @@ void Edit_Region(bool terrain_only) {
 
   // The form shows 11 of the name's 15 characters: a name left as it was
   // keeps its hidden end.
-  std::string new_name = Trim(name);
+  std::string new_name(Trim(name));
   if (new_name == Trim(old_name.substr(0, 11))) new_name = Trim(old_name);
   if (new_name.size() > 15) new_name.resize(15);
 

@@ -48,13 +48,13 @@ void Draw_Region_Panel() {
 
   Label(5, "Name:");
   Label(6, "X/Y :     /");
-  Value(67, 5, Centre_In("?", 11));
+  Value(67, 5, Center("?", 11));
   Value(68, 6, Right_In(std::to_string(r.X), 4));
   Value(73, 6, Right_In(std::to_string(r.Y), 4));
 
   if (r.Status != Status_Empty_Position) {
-    Value(67, 5, Centre_In(r.Name.View(), 11));
-    Value(Label_Col, 7, Centre_In(Terrain_Name(r.Terrain), 16));
+    Value(67, 5, Center(r.Name.View(), 11));
+    Value(Label_Col, 7, Center(Terrain_Name(r.Terrain), 16));
   }
 
   if (r.Status > 0) {
@@ -76,9 +76,9 @@ void Draw_Region_Panel() {
       Label(17, "Silber :");
       Value(Value_Col, 17, Money_Str(r.Own_Silver, false, 6));
       Label(19, "Person :");
-      Button_Text(Button_Col, 18, Centre_In(std::to_string(r.Own_Persons), 6), 3, Colors.Emphasis());
+      Button_Text(Button_Col, 18, Center(std::to_string(r.Own_Persons), 6), 3, Colors.Emphasis());
       Label(22, "fremdP.:");
-      Button_Text(Button_Col, 21, Centre_In(std::to_string(r.Foreign_Persons), 6), 4, Colors.Emphasis());
+      Button_Text(Button_Col, 21, Center(std::to_string(r.Foreign_Persons), 6), 4, Colors.Emphasis());
       Label(25, "Burgen :");
       Button_Text(Button_Col, 24, Yes_No(r.Own_Castle || r.Foreign_Castle), 8, Colors.Emphasis());
       Label(28, "Schiffe:");

@@ -34,18 +34,6 @@ std::string Num(int64_t value, int width) {
   return s;
 }
 
-std::string Left_In(std::string_view text, int n) {
-  std::string s(text.substr(0, static_cast<size_t>(n)));
-  s.resize(static_cast<size_t>(n), ' ');
-  return s;
-}
-
-std::string_view Trimmed(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
 // Sums of amounts read from the report stop at the limits instead of
 // overflowing.
 void Add_To(int64_t& sum, int64_t amount) {
@@ -60,7 +48,7 @@ void Add_To(int64_t& sum, int64_t amount) {
 // Undead and illusions need no food, earn nothing and are left out of the
 // party overview.
 bool Is_Phantom(const TEinheit& unit) {
-  const std::string race = Upper_437(Trimmed(unit.Race.View()));
+  const std::string race = Upper_437(Trim(unit.Race.View()));
   return race == "UNTOTE" || race == "ILLUSIONEN";
 }
 
@@ -118,8 +106,8 @@ bool Page_Escaped() {
 
 void Type_Row(int row, std::string_view name, int16_t own, int16_t foreign) {
   Say(13, row,
-      Centre_In(name, 15) + Blanks(6) + Centre_In(std::to_string(own), 5) + Blanks(6) +
-          Centre_In(std::to_string(foreign), 5));
+      Center(name, 15) + Blanks(6) + Center(std::to_string(own), 5) + Blanks(6) +
+          Center(std::to_string(foreign), 5));
 }
 
 }  // namespace
@@ -311,7 +299,7 @@ TIncome Count_Income() {
         if (l.size() < 1) continue;
         const uint8_t code = static_cast<uint8_t>(l.text[0]);
         if (code == Item_Befehl) {
-          orders.emplace_back(Trimmed(Up_Text(l.View().substr(1))));
+          orders.emplace_back(Trim(Up_Text(l.View().substr(1))));
         } else if (code != Item_Undefiniert && code == tax_talent) {
           has_tax = true;
         } else if (code != Item_Undefiniert && code == show_talent && !has_show) {

@@ -22,12 +22,6 @@
 
 namespace {
 
-std::string_view Trimmed(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
 std::string Good_Name(uint8_t code) {
   const TItem* item = Item_Of_Code(code);
   return std::string(item ? item->Name : Item_Of_Code(Item_Undefiniert)->Name);
@@ -63,7 +57,7 @@ std::vector<std::string> Trade_Lines() {
         // The price is the rest of the line: "H", the good's code, the
         // signed decimal.
         const int64_t price = std::clamp<int64_t>(Read_Number(l.View().substr(2)), -2147483647, 2147483647);
-        std::string line = Centre_In(Good_Name(static_cast<uint8_t>(l.text[1])), 16);
+        std::string line = Center(Good_Name(static_cast<uint8_t>(l.text[1])), 16);
         if (price > 0)
           line += Blanks(6) + Zero_Pad(price, 2);
         else if (price < 0)
@@ -122,7 +116,7 @@ TTrade_Result Trade_Model_B(bool buying, int64_t p0, int64_t n, int stable_quant
 }
 
 void Trade_Calculation(std::string_view line) {
-  const std::string good(Trimmed(line.substr(0, 16)));
+  const std::string good(Trim(line.substr(0, 16)));
   const uint8_t code = Item_Code(good);
   if (code == Item_Undefiniert) return;
 

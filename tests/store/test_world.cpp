@@ -161,6 +161,8 @@ TEST(Table_Test, ItemLookupTrimsAndUpperCasesTheWholeName) {
   const std::pair<std::string, int> cases[] = {
       {"Pferd", 11},
       {"  pferd  ", 11},
+      {"\tPferd \t", 11},  // tabs at the ends go as well
+      {"Ketten\tHemden", 255},
       {"SILBER", 10},
       {"Ketten Hemden", 38},
       {"KettenHemden", 255},  // the blank belongs to the name

@@ -1,5 +1,6 @@
-// How screens show numbers: the money and count formats, zero padding,
-// centring and right-aligning in a column.
+// The text helpers of the screens: blanks at the ends, fitting texts into
+// columns, shortening them, and how numbers are shown (the money and count
+// formats, zero padding).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -51,9 +52,73 @@ TEST(ZeroPad, Cases) {
   EXPECT_EQ(Zero_Pad(12, 2), "12");
   EXPECT_EQ(Zero_Pad(1234, 2), "1234");
   EXPECT_EQ(Zero_Pad(-5, 3), "-005");
-  EXPECT_EQ(Centre_In("abc", 8), "  abc   ");
-  EXPECT_EQ(Centre_In("abcdefghij", 8), "abcdefgh");
+  EXPECT_EQ(Center("abc", 8), "  abc   ");
+  EXPECT_EQ(Center("abcdefghij", 8), "abcdefgh");
   EXPECT_EQ(Right_In("abc", 5), "  abc");
+}
+
+TEST(Trim, TakesTheBlanksAtTheEndsAndNothingElse) {
+  struct Case {
+    std::string text, both, left, right;
+  };
+  const std::vector<Case> cases = {
+      {"  a b  ", "a b", "a b  ", "  a b"},
+      {"abc", "abc", "abc", "abc"},
+      {"", "", "", ""},
+      {"    ", "", "", ""},
+      {"\tx\t", "\tx\t", "\tx\t", "\tx\t"},  // a tab is no blank
+      {" \t ", "\t", "\t ", " \t"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Trim(c.text), c.both) << "[" << c.text << "]";
+    EXPECT_EQ(Trim_Left(c.text), c.left) << "[" << c.text << "]";
+    EXPECT_EQ(Trim_Right(c.text), c.right) << "[" << c.text << "]";
+  }
+  // The result is a piece of the text given, not a copy.
+  const std::string text = "  Kornau ";
+  const std::string_view t = Trim(text);
+  EXPECT_EQ(t.data(), text.data() + 2);
+}
+
+TEST(Columns, TextsAreFittedCutOrKeptWhole) {
+  struct Case {
+    std::string text;
+    int n;
+    std::string left_in, right_in, center, left_align, right_align;
+  };
+  const std::vector<Case> cases = {
+      {"abc", 6, "abc   ", "   abc", " abc  ", "abc   ", "   abc"},
+      {"abcdef", 4, "abcd", "abcd", "abcd", "abcdef", "abcdef"},
+      {"", 2, "  ", "  ", "  ", "  ", "  "},
+      {"ab", 2, "ab", "ab", "ab", "ab", "ab"},
+      {"ab", 0, "", "", "", "ab", "ab"},
+      {"ab", -3, "", "", "", "ab", "ab"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text + " in " + std::to_string(c.n));
+    EXPECT_EQ(Left_In(c.text, c.n), c.left_in);
+    EXPECT_EQ(Right_In(c.text, c.n), c.right_in);
+    EXPECT_EQ(Center(c.text, c.n), c.center);
+    EXPECT_EQ(Left_Align(c.text, c.n), c.left_align);
+    EXPECT_EQ(Right_Align(c.text, c.n), c.right_align);
+  }
+  // Wider than a box line: no limit of 255 as for Blanks.
+  EXPECT_EQ(Left_In("x", 300).size(), 300u);
+  EXPECT_EQ(Right_Align("x", 300).size(), 300u);
+}
+
+TEST(Columns, NumbersRightAlignedAreNeverCut) {
+  const std::pair<int64_t, int> values[] = {{5, 3}, {-12, 2}, {12345, 3}, {0, 0}, {INT64_MIN, 4}};
+  const std::string shown[] = {"  5", "-12", "12345", "0", "-9223372036854775808"};
+  for (size_t i = 0; i < std::size(values); ++i)
+    EXPECT_EQ(Right_Num(values[i].first, values[i].second), shown[i]) << values[i].first;
+}
+
+TEST(Columns, LongTextsKeepTheirEndOrTheirStart) {
+  EXPECT_EQ(Keep_End("/home/spieler/REPORT.TXT", 13), "...REPORT.TXT");
+  EXPECT_EQ(Keep_Start("Eine sehr lange Zeile", 10), "Eine se...");
+  EXPECT_EQ(Keep_End("kurz", 10), "kurz");
+  EXPECT_EQ(Keep_Start("genau zehn", 10), "genau zehn");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "tests/toolkit/toolkit_fixture.h"
+#include "toolkit/text.h"
 
 namespace {
 

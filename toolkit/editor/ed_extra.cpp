@@ -15,6 +15,7 @@
 #include "toolkit/boxes.h"
 #include "toolkit/forms.h"
 #include "toolkit/screen.h"
+#include "toolkit/text.h"
 
 namespace fs = std::filesystem;
 using namespace ed;

@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "toolkit/editor/ed_internal.h"
 #include "toolkit/screen.h"
+#include "toolkit/text.h"
 
 namespace fs = std::filesystem;
 

@@ -11,6 +11,7 @@
 #include "toolkit/events.h"
 #include "toolkit/forms.h"
 #include "toolkit/screen.h"
+#include "toolkit/text.h"
 
 namespace fs = std::filesystem;
 
@@ -70,13 +71,6 @@ size_t Find_Option(const std::string& text, const std::string& word) {
   std::string u = text;
   for (auto& ch : u) ch = static_cast<char>(ed::Upper_Char(static_cast<uint8_t>(ch)));
   return u.find(" " + word);
-}
-
-std::string Trim(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  size_t i = 0;
-  while (i < s.size() && s[i] == ' ') ++i;
-  return s.substr(i);
 }
 
 // The lenient number reader of the system: blanks, '+', '$' and the thousands
@@ -193,7 +187,7 @@ namespace ed {
 
 namespace {
 
-std::string Shown_Trimmed() { return Trim(E->shown); }
+std::string Shown_Trimmed() { return std::string(Trim(E->shown)); }
 
 void Goto(int line, int col) {
   E->line = std::clamp(line, 1, Count());
@@ -229,7 +223,7 @@ void Quit() {
 void Read_Block() {
   std::string v = Editor_Config.last_block_file;
   if (!Prompt("Blockaufruf:", v)) return;
-  v = Trim(v);
+  v = std::string(Trim(v));
   if (Has_Wildcards(v)) {
     v = Pick_File(Full_Name(v));
     if (v.empty()) return;
@@ -257,7 +251,7 @@ void Read_Block() {
 void Open_Other() {
   std::string v = E->name;
   if (!Prompt("Dateiaufruf:", v)) return;
-  v = Trim(v);
+  v = std::string(Trim(v));
   if (Has_Wildcards(v)) {
     v = Pick_File(Full_Name(v));
     if (v.empty()) return;
@@ -307,7 +301,7 @@ void Change_Directory() {
   if (cur.empty() || cur.back() != '/') cur += '/';
   std::string v = cur;
   if (!Prompt("Aktuelles Verzeichnis:", v)) return;
-  v = Trim(v);
+  v = std::string(Trim(v));
   if (v == cur) return;
   if (!platform::Change_Dir(v)) Error_Box("Ungültiges Verzeichnis:;"_cp + Msg_Name(v) + "CENTERTEXT");
 }
@@ -315,7 +309,7 @@ void Change_Directory() {
 void Default_Extension() {
   std::string v = Editor_Config.default_ext;
   if (!Prompt("Standardextension:", v, 3)) return;
-  v = Trim(v);
+  v = std::string(Trim(v));
   if (v.empty()) return;
   if (v.find_first_of(".,;:><|*") != std::string::npos) {
     Error_Box("Unzulässige Extension..."_cp);
@@ -706,7 +700,7 @@ void EditText(const std::string& param) {
   Default_Colors(Editor_Config, Colors.mono);
   Editor_Config.exit_request = false;
   ed::TEdit e;
-  std::string text = " " + Trim(param);
+  std::string text = " " + std::string(Trim(param));
   auto take = [&](const char* word) {
     size_t p = Find_Option(text, word);
     if (p == std::string::npos) return false;
@@ -755,7 +749,7 @@ void EditText(const std::string& param) {
     Editor_Config.wrap = true;
     Editor_Config.wrap_width = window_width;
   }
-  std::string name = Trim(text);
+  std::string name(Trim(text));
   size_t blank = name.find(' ');
   if (blank != std::string::npos) name = name.substr(0, blank);
   if (name.empty()) name = "NONAME.TXT";

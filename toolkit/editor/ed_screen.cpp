@@ -4,6 +4,7 @@
 #include "platform/cp437.h"
 #include "toolkit/editor/ed_internal.h"
 #include "toolkit/screen.h"
+#include "toolkit/text.h"
 
 namespace ed {
 
@@ -56,11 +57,6 @@ void Draw_Frame() {
 }
 
 namespace {
-std::string Left_In(const std::string& s, size_t w) {
-  std::string r = s;
-  if (r.size() < w) r.resize(w, ' ');
-  return r;
-}
 }  // namespace
 
 void Draw_Status_Text(const std::string& text, uint8_t attr) {
@@ -79,8 +75,8 @@ void Draw_Status() {
   }
   std::string s = E->modified ? "*" : " ";
   s += E->wm_state.empty() ? E->shown : E->wm_state;
-  s += " Zeile " + Left_In(std::to_string(E->line), 5);
-  s += " Spalte " + Left_In(std::to_string(E->col), 3);
+  s += " Zeile " + Left_Align(std::to_string(E->line), 5);
+  s += " Spalte " + Left_Align(std::to_string(E->col), 3);
   s += " ";
   s += E->insert ? "Einfügemodus  "_cp : "Überschreiben "_cp;
   s += " ";
@@ -98,8 +94,8 @@ void Update_Status() {
   };
   int line = E->line;
   int in_page = line < 68 ? line : line % 68 + 1;
-  put(21, Left_In(std::to_string(in_page) + "/" + std::to_string(line / 68 + 1), 5));
-  put(34, Left_In(std::to_string(E->col), 3));
+  put(21, Left_Align(std::to_string(in_page) + "/" + std::to_string(line / 68 + 1), 5));
+  put(34, Left_Align(std::to_string(E->col), 3));
   put(1, E->modified ? "*" : " ");
 }
 

@@ -277,7 +277,7 @@ TEST_F(Comment_Edit, WindowShowsTheUnitAndItsComment) {
   World.Attribut.Set("\x01" + std::string(100, 'a') + std::string(50, 'b'));
   World.Einheit.Lines->Appende();
   Until_Wait(Edit_Comment);
-  EXPECT_EQ(Cells(3, 36, 77, 36), Centre_In("Beschreibung der Einheit 12", 75));
+  EXPECT_EQ(Cells(3, 36, 77, 36), Center("Beschreibung der Einheit 12", 75));
   EXPECT_EQ(Cells(4, 38, 16, 38), "Name   : Hans");
   EXPECT_EQ(Cells(4, 39, 29, 39), "Partei : Die Wanderer     ");
   EXPECT_EQ(Cells(4, 40, 21, 40), "eine Beschreibung ");
@@ -417,8 +417,8 @@ TEST_F(Comment_Manager_Test, EmptyListIsTold) {
 TEST_F(Comment_Manager_Test, ShowsEachCommentWithItsUnit) {
   Answer(platform::C_ENTER);  // own star comments: Nein
   Until_Wait(Comment_Manager);
-  EXPECT_EQ(Cells(3, 11, 77, 11), Centre_In("Kommentare loeschen", 75));
-  EXPECT_EQ(Cells(3, 21, 77, 21), Centre_In("L: loeschen  SPACE: naechster  ESC:zurueck", 75));
+  EXPECT_EQ(Cells(3, 11, 77, 11), Center("Kommentare loeschen", 75));
+  EXPECT_EQ(Cells(3, 21, 77, 21), Center("L: loeschen  SPACE: naechster  ESC:zurueck", 75));
   EXPECT_EQ(Cells(69, 13, 71, 13), "1/4");
   EXPECT_EQ(Cells(4, 13, 20, 13), "Einheit   : 12   ");
   EXPECT_EQ(Cells(4, 14, 20, 14), "Name      : Hans ");

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "client/orders/orderedit.h"
+#include "toolkit/text.h"
 #include "tests/orders/edit/unit_world.h"
 
 namespace {

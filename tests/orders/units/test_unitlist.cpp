@@ -5,6 +5,7 @@
 #include "tests/orders/units/units_fixture.h"
 #include "toolkit/picker.h"
 #include "toolkit/splash.h"
+#include "toolkit/text.h"
 
 namespace units_test {
 namespace {

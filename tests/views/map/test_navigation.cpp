@@ -386,4 +386,23 @@ TEST_F(Map_Test, NextCommentedRegionWithoutCommentsReports) {
   EXPECT_NE(b->Text(1, 1, 80, 50).find("Keine Einheiten mit Kommentar vorhanden."), std::string::npos);
 }
 
+TEST_F(Map_Test, AJumpMovesTheCursorAnywhereAndCentresTheView) {
+  Start_At(0, 0);
+  int panels = 0;
+  Map_Hooks.panel = [&] { ++panels; };
+  Jump_Cursor(40, -30);
+  const auto& v = Map_View;
+  EXPECT_EQ(v.cursor_x, 40);
+  EXPECT_EQ(v.cursor_y, -30);
+  EXPECT_EQ(v.left_x + (v.C + 1) / 2 - 1, 40);
+  EXPECT_EQ(v.top_y + (v.R + 1) / 2 - 1, -30);
+  EXPECT_EQ(panels, 1);
+  // Where the cursor stands already nothing moves or is drawn.
+  const int16_t left = v.left_x, top = v.top_y;
+  Jump_Cursor(40, -30);
+  EXPECT_EQ(v.left_x, left);
+  EXPECT_EQ(v.top_y, top);
+  EXPECT_EQ(panels, 1);
+}
+
 }  // namespace
