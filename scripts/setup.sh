@@ -20,6 +20,11 @@ command -v groff >/dev/null 2>&1 || quarn_need+=(groff-base)
 quarn_clang=clang++-14
 command -v $quarn_clang >/dev/null 2>&1 || quarn_need+=(clang-14)
 compgen -G "/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null || quarn_need+=(libclang-rt-14-dev)
+# The PNG map (libpng) and the tests of the HTML map: a JSON reader for the
+# browser's DevTools pipe and a headless Chromium.
+[ -e /usr/include/png.h ] || quarn_need+=(libpng-dev)
+[ -e /usr/include/nlohmann/json.hpp ] || quarn_need+=(nlohmann-json3-dev)
+command -v chromium >/dev/null 2>&1 || quarn_need+=(chromium)
 
 if [ ${#quarn_need[@]} -gt 0 ]; then
   echo "Installing: ${quarn_need[*]}"
