@@ -16,7 +16,7 @@
 #include "platform/files.h"
 #include "toolkit/boxes.h"
 #include "toolkit/errors.h"
-#include "toolkit/screen.h"
+#include "toolkit/text.h"
 
 namespace {
 
