@@ -272,19 +272,37 @@ TPng_Layout Png_Layout_For(const TMap_Box& box) {
   l.box = box;
   l.columns = box.x2 - box.x1 + 1;
   l.rows = box.y2 - box.y1 + 1;
-  l.cell = std::clamp((Png_Width_Goal - 2 * Png_Margin) / std::max(l.columns, 1), Png_Cell_Min, Png_Cell_Max);
-  const int map_w = l.columns * l.cell, map_h = l.rows * l.cell;
-  l.scale = map_w + 2 * Png_Margin >= 1000 ? 2 : 1;
+  const int columns = std::max(l.columns, 1);
+  const int first_guess = std::clamp((Png_Width_Goal - 2 * Png_Margin) / columns, Png_Cell_Min, Png_Cell_Max);
+  l.scale = first_guess * columns + 2 * Png_Margin >= 1000 ? 2 : 1;
+  const int s = l.scale;
 
-  const TLegend_Metrics m = Metrics(l.scale, l.cell);
+  // The coordinates: Y right-aligned left of the map, X centred above it,
+  // as far apart as their widths need (1, 2, 5, 10, 20, 50, ... regions).
+  auto widest = [s](int a, int b) {
+    return std::max(Text_Width(std::to_string(a), s), Text_Width(std::to_string(b), s));
+  };
+  l.axis_left = widest(box.y1, box.y2) + 4 * s;
+  l.axis_top = 8 * s + 3 * s;
+  l.cell = std::clamp((Png_Width_Goal - 2 * Png_Margin - l.axis_left) / columns, Png_Cell_Min, Png_Cell_Max);
+  const int label_room = std::max(widest(box.x1, box.x2) + 4 * s, 11 * s);
+  l.label_step = 0;
+  for (int decade = 1; l.label_step == 0 && decade <= 100'000; decade *= 10)
+    for (const int f : {1, 2, 5})
+      if (l.label_step == 0 && f * decade * l.cell >= label_room) l.label_step = f * decade;
+  if (l.label_step == 0) l.label_step = 1'000'000;
+
+  const int map_w = l.columns * l.cell, map_h = l.rows * l.cell;
+  const TLegend_Metrics m = Metrics(s, l.cell);
   const std::vector<TEntry> entries = Legend_Entries();
   // Wide enough for three columns of the legend, even for a small world.
-  int widest = 0;
-  for (const TEntry& e : entries) widest = std::max(widest, Item_Width(m, e.caption));
-  widest = 3 * widest + 2 * m.gap_item;
-  l.width = std::max(map_w + 2 * Png_Margin, widest + 2 * (Png_Margin + m.pad));
-  l.map_left = (l.width - map_w) / 2;
-  l.map_top = Png_Margin;
+  int item = 0;
+  for (const TEntry& e : entries) item = std::max(item, Item_Width(m, e.caption));
+  const int legend = 3 * item + 2 * m.gap_item;
+  const int block = l.axis_left + map_w;
+  l.width = std::max(block + 2 * Png_Margin, legend + 2 * (Png_Margin + m.pad));
+  l.map_left = (l.width - block) / 2 + l.axis_left;
+  l.map_top = Png_Margin + l.axis_top;
   l.legend_top = l.map_top + map_h + Png_Margin;
   const int inner = l.width - 2 * (Png_Margin + m.pad);
   const int items = Place_Legend(m, entries, 0, 0, inner, nullptr);
@@ -328,6 +346,23 @@ bool Draw_Png_Map(TPng_Picture& picture, std::string& why) {
   for (const TRegion& r : world.regions)
     Draw_Cell(c, l.map_left + (r.X - l.box.x1) * l.cell, l.map_top + (r.Y - l.box.y1) * l.cell, l.cell,
               Png_Cell_Of(r), icons);
+
+  // Coordinates of every label_step-th column and row (the digits' ink is
+  // rows 1 to 7 of the glyphs).
+  const int s = l.scale;
+  auto multiple = [&](int v) { return v % l.label_step == 0; };
+  for (int x = l.box.x1; x <= l.box.x2; ++x) {
+    if (!multiple(x)) continue;
+    const std::string t = Number(x);
+    Draw_Caption(c, t, l.map_left + (x - l.box.x1) * l.cell + (l.cell - Text_Width(t, s)) / 2,
+                 l.map_top - 3 * s - 8 * s, s, Png_Text_Dim);
+  }
+  for (int y = l.box.y1; y <= l.box.y2; ++y) {
+    if (!multiple(y)) continue;
+    const std::string t = Number(y);
+    Draw_Caption(c, t, l.map_left - 4 * s - Text_Width(t, s), l.map_top + (y - l.box.y1) * l.cell + l.cell / 2 - 5 * s,
+                 s, Png_Text_Dim);
+  }
 
   const TLegend_Metrics m = Metrics(l.scale, l.cell);
   const int left = Png_Margin + m.pad;

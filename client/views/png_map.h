@@ -48,7 +48,11 @@ struct TPng_Layout {
   int map_left = 0, map_top = 0;  // top-left pixel of region (box.x1, box.y1)
   int width = 0, height = 0;
   int legend_top = 0;  // first pixel row of the legend
-  int scale = 1;       // of the legend's font
+  int scale = 1;       // of the font of the legend and the coordinates
+  // The coordinates along the top and the left of the map: the bands they
+  // take and every how many regions one stands.
+  int axis_top = 0, axis_left = 0;
+  int label_step = 1;
 };
 
 // The layout for a box of regions.

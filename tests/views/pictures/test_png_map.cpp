@@ -40,24 +40,70 @@ class Png_Map_Test : public Pictures_Test {
 };
 
 TEST_F(Png_Map_Test, CellSizeKeepsThePictureWithin2048Pixels) {
-  const struct {
-    int columns, cell;
-  } cases[] = {
-      {1, 32}, {10, 32}, {63, 32}, {64, 31}, {100, 20}, {101, 20}, {127, 16},
-      {254, 8}, {508, 4}, {509, 4}, {1000, 4},
-  };
-  for (const auto& c : cases) {
-    const TPng_Layout l = Png_Layout_For({0, 0, static_cast<int16_t>(c.columns - 1), 9});
-    EXPECT_EQ(l.cell, c.cell) << c.columns;
-    EXPECT_EQ(l.columns, c.columns);
+  // The largest square that fits, between 4 and 32 pixels.
+  for (const int columns : {1, 10, 40, 63, 64, 100, 101, 127, 254, 400, 503, 504, 1000}) {
+    const TPng_Layout l = Png_Layout_For({0, 0, static_cast<int16_t>(columns - 1), 9});
+    EXPECT_EQ(l.columns, columns);
     EXPECT_EQ(l.rows, 10);
-    if (c.columns <= 508) {
-      EXPECT_LE(l.width, 2048) << c.columns;
+    EXPECT_GE(l.cell, Png_Cell_Min) << columns;
+    EXPECT_LE(l.cell, Png_Cell_Max) << columns;
+    const int beside_map = l.axis_left + 2 * Png_Margin;
+    if (l.cell > Png_Cell_Min) {
+      EXPECT_LE(l.width, 2048) << columns;
     }
-    EXPECT_GE(l.width, c.columns * l.cell + 2 * Png_Margin) << c.columns;
-    EXPECT_GE(l.legend_top, l.map_top + 10 * l.cell) << c.columns;
-    EXPECT_GT(l.height, l.legend_top) << c.columns;
+    if (l.cell < Png_Cell_Max) {
+      EXPECT_GT(columns * (l.cell + 1) + beside_map, 2048) << columns << ": a larger square would fit";
+    }
+    EXPECT_GE(l.width, columns * l.cell + beside_map) << columns;
+    EXPECT_GE(l.map_left, l.axis_left + Png_Margin) << columns;
+    EXPECT_EQ(l.map_top, Png_Margin + l.axis_top) << columns;
+    EXPECT_GE(l.legend_top, l.map_top + 10 * l.cell) << columns;
+    EXPECT_GT(l.height, l.legend_top) << columns;
   }
+  EXPECT_EQ(Png_Layout_For({0, 0, 0, 0}).cell, 32);
+  EXPECT_EQ(Png_Layout_For({0, 0, 99, 99}).cell, 20);
+  EXPECT_EQ(Png_Layout_For({-36, -36, 53, 53}).cell, 22);  // the world of the map's bounds
+  EXPECT_EQ(Png_Layout_For({-999, 0, 999, 0}).cell, 4);
+}
+
+TEST_F(Png_Map_Test, CoordinatesStandAlongTheTopAndTheLeft) {
+  Sample_World();
+  const TDecoded d = Written();
+  const TPng_Picture picture = Drawn();
+  const TPng_Layout& l = picture.layout;
+  ASSERT_EQ(l.label_step, 1);  // squares of 32 pixels hold every number
+  auto ink = [&](int x1, int y1, int x2, int y2) {
+    int n = 0;
+    for (int y = y1; y < y2; ++y)
+      for (int x = x1; x < x2; ++x) n += d.At(x, y) == TRgb{170, 170, 170};
+    return n;
+  };
+  for (int x = l.box.x1; x <= l.box.x2; ++x) {
+    const int px = l.map_left + (x - l.box.x1) * l.cell;
+    EXPECT_GT(ink(px, l.map_top - l.axis_top, px + l.cell, l.map_top), 6) << x;
+  }
+  for (int y = l.box.y1; y <= l.box.y2; ++y) {
+    const int py = l.map_top + (y - l.box.y1) * l.cell;
+    EXPECT_GT(ink(l.map_left - l.axis_left, py, l.map_left, py + l.cell), 6) << y;
+  }
+  // The top row is y -2: its minus sign stands left of the digit.
+  const int sign = ink(l.map_left - l.axis_left, l.map_top, l.map_left - Text_Width("2", l.scale) - 4 * l.scale,
+                       l.map_top + l.cell);
+  EXPECT_GT(sign, 0) << "the minus sign of -2";
+  // Row 4 has no sign.
+  const int py4 = l.map_top + 6 * l.cell;
+  EXPECT_EQ(ink(l.map_left - l.axis_left, py4, l.map_left - Text_Width("4", l.scale) - 4 * l.scale, py4 + l.cell), 0);
+
+  // A large world: squares of 20 pixels hold no number of two digits at
+  // the scale of a wide picture, so every second column has its number.
+  Dispose_World_Lists();
+  World = TWorld{};
+  Create_World_Lists();
+  Index_Clear();
+  for (int x = 0; x < 100; ++x) Place(x, 0, Wald);
+  const TPng_Layout big = Png_Layout_For(Known_World().box);
+  EXPECT_EQ(big.cell, 20);
+  EXPECT_EQ(big.label_step, 2);
 }
 
 TEST_F(Png_Map_Test, SizeAndTerrainColoursOfKnownRegions) {
