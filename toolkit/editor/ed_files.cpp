@@ -218,8 +218,10 @@ Save_Result Save(Save_Kind kind) {
   // The lines to write.
   std::vector<std::string> out;
   if (kind == Save_Kind::Block) {
+    // An end at the end of a line (column 255) takes the whole line, also an
+    // empty one.
     out = Block_Parts();
-    if (out.size() > 1 && out.back().empty()) out.pop_back();
+    if (out.size() > 1 && out.back().empty() && E->be.col < 255) out.pop_back();
   } else {
     out = E->lines;
   }

@@ -12,7 +12,8 @@
 namespace ed {
 
 // A place in the text: line 1.., column 1..255.  Block ends are exclusive; an
-// end at column 1 of a line takes the line end before it into the block.
+// end at column 255 stands for the end of its line (block end at column 1 of
+// a line is the end of the line before, without the line break).
 struct TPos {
   int line = 0;
   int col = 0;
@@ -95,6 +96,8 @@ void Delete_Range(TPos a, TPos b);
 // text inserted at its place, an end stays before it).
 void Shift_Insert(TPos& q, TPos p, const std::vector<std::string>& parts, bool is_begin);
 void Shift_Delete(TPos& q, TPos a, TPos b);
+// The block's end as a place in the text: the end of its line for column 255.
+TPos Block_Stop();
 std::vector<std::string> Block_Parts();
 long Parts_Chars(const std::vector<std::string>& parts);
 bool Is_Word_Char(uint8_t c);  // for delete word

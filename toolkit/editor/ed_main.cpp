@@ -544,13 +544,7 @@ void Command(int cmd) {
     case 52: E->line = Count(); break;
     case 53: E->line = 1; E->col = 1; break;
     case 54: Block_Begin(); break;
-    case 55:
-      if (E->col == 1 && E->line > 1)
-        E->be = TPos{E->line, 1};  // the end of the line before
-      else
-        E->be = TPos{E->line, E->col};
-      Check_Block();
-      break;
+    case 55: Block_End(); break;
     case 56: E->col = std::min(254, Line_End(E->line) + 1); break;
     case 59: if (!ro) Literal(); break;
     case 60: Set_Wrap_Width(); break;

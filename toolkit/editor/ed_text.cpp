@@ -12,7 +12,8 @@ TEdit* E = nullptr;
 long Stored(const std::string& s) { return static_cast<long>((s.size() + 15) / 16 * 16); }
 
 // Moves a block point for an insertion of `parts` at p.  A begin moves with
-// text inserted at its place; an (exclusive) end stays before it.
+// text inserted at its place; an (exclusive) end stays before it.  The end
+// of a line (column 255) stays the end of the line its text goes to.
 void Shift_Insert(TPos& q, TPos p, const std::vector<std::string>& parts, bool is_begin) {
   if (q.line == 0) return;
   int k = static_cast<int>(parts.size()) - 1;
@@ -21,7 +22,7 @@ void Shift_Insert(TPos& q, TPos p, const std::vector<std::string>& parts, bool i
       q.col = std::min(255, q.col + static_cast<int>(parts[0].size()));
     else {
       q.line += k;
-      q.col = std::min(255, q.col - p.col + 1 + static_cast<int>(parts[k].size()));
+      q.col = q.col >= 255 ? 255 : std::min(255, q.col - p.col + 1 + static_cast<int>(parts[k].size()));
     }
   } else if (q.line > p.line) {
     q.line += k;
@@ -33,7 +34,7 @@ void Shift_Delete(TPos& q, TPos a, TPos b) {
   if (q < b) {
     q = a;
   } else if (q.line == b.line) {
-    q = TPos{a.line, std::min(255, a.col + q.col - b.col)};
+    q = TPos{a.line, q.col >= 255 ? 255 : std::min(255, a.col + q.col - b.col)};
   } else {
     q.line -= b.line - a.line;
   }
@@ -124,10 +125,17 @@ void Delete_Range(TPos a, TPos b) {
   Mark_Modified();
 }
 
+TPos Block_Stop() {
+  TPos b = E->be;
+  if (b.line > Count()) return TPos{Count(), Len(Count()) + 1};
+  // A line read from a file can hold 255 characters.
+  if (b.col >= 255) b.col = std::max(b.col, Len(b.line) + 1);
+  return b;
+}
+
 std::vector<std::string> Block_Parts() {
   std::vector<std::string> parts;
-  TPos a = E->bb, b = E->be;
-  if (b.line > Count()) b = TPos{Count(), Len(Count()) + 1};
+  TPos a = E->bb, b = Block_Stop();
   auto piece = [](int n, int from, int to) {  // columns [from, to)
     const std::string& s = Line(n);
     size_t f = std::min(s.size(), static_cast<size_t>(from - 1));
@@ -413,7 +421,12 @@ void Block_Begin() {
 }
 
 void Block_End() {
-  E->be = TPos{E->line, E->col};
+  // At column 1 of a line after the first the block ends with the line
+  // before, its line break left out.
+  if (E->col == 1 && E->line > 1)
+    E->be = TPos{E->line - 1, 255};
+  else
+    E->be = TPos{E->line, E->col};
   Check_Block();
 }
 
@@ -443,7 +456,7 @@ void Copy_Block(bool move) {
   bool too_long = k == 0 ? left + static_cast<int>(parts[0].size()) + right > Max_Line
                          : left + static_cast<int>(parts[0].size()) > Max_Line ||
                                static_cast<int>(parts[static_cast<size_t>(k)].size()) + right > Max_Line;
-  if (!too_long && move) too_long = Joined_Length(E->bb, E->be) > Max_Line;
+  if (!too_long && move) too_long = Joined_Length(E->bb, Block_Stop()) > Max_Line;
   if (too_long) {
     Error_Box(" Zeile zu lang... Nur 254 Zeichen sind erlaubt."_cp);
     return;
@@ -468,7 +481,7 @@ void Copy_Block(bool move) {
     undo.count = Count();
   }
   Insert_At(p, parts);
-  TPos old_b = E->bb, old_e = E->be;
+  TPos old_b = E->bb, old_e = Block_Stop();
   E->bb = p;
   E->be = k == 0 ? TPos{p.line, p.col + static_cast<int>(parts[0].size())}
                  : TPos{p.line + k, static_cast<int>(parts[static_cast<size_t>(k)].size()) + 1};
@@ -496,12 +509,12 @@ void Copy_Block(bool move) {
 
 void Delete_Block() {
   if (!E->block) return;
-  if (Joined_Length(E->bb, E->be) > Max_Line) {
+  if (Joined_Length(E->bb, Block_Stop()) > Max_Line) {
     Error_Box(" Zeile zu lang... Nur 254 Zeichen sind erlaubt."_cp);
     return;
   }
   TPos a = E->bb;
-  Delete_Range(E->bb, E->be);
+  Delete_Range(E->bb, Block_Stop());
   E->line = a.line;
   E->col = a.col;
   E->bb = E->be = TPos{};

@@ -68,7 +68,7 @@ TEST(Editor_In_Tmux, Type_Mark_Find_Copy_And_Save) {
   ASSERT_TRUE(t.Wait_Screen("Editor beendet: 0")) << t.Screen();
   EXPECT_EQ(e2e::Read_File(t.Dir() / "BEFEHLE.TXT"),
             "EINHEIT 1\r\nLERNE Bogen!schiessen\r\nEINHEIT 2\r\nARBEITE\r\nNACH Norden\r\n"
-            "EINHEIT 1\r\nLERNE Bogen!schiessen\r\n\r\n");
+            "EINHEIT 1\r\nLERNE Bogen!schiessen\r\n");
   EXPECT_EQ(e2e::Read_File(t.Dir() / "BEFEHLE.BAK"), "EINHEIT 1\r\nLERNE Bogenschiessen\r\nEINHEIT 2\r\nARBEITE\r\n");
   // the screen under the editor is given back
   EXPECT_EQ(t.Screen().find("BEFEHLE.TXT"), std::string::npos) << t.Screen();

@@ -169,11 +169,11 @@ TEST_F(Editor_Test, Whole_Text_Reformat_Of_A_Large_Text_Keeps_The_Block_On_Its_T
   auto before = Groups(group_before, copies);
   before.push_back("Ende");
   Write("G.TXT", Dos(before));
-  // The block runs from group 10 to the end of group 19; the lines after it
-  // stay as they are.
+  // The block runs from group 10 to the end of group 19 (its end marked at
+  // column 1 of group 20); the lines after it stay as they are.
   Set_Editor_Key_Handler(63, [this] {
     Reformat(20, false);
-    Keys("#^QB[^QK]^KX");
+    Keys("#^QB[^QK{End}]^KX");
   });
   Keys("^ON73\n^KB^ON153\n^KK^ON5000\n{F5}");
   ASSERT_TRUE(Run("G.TXT NOBACKUP WRAP=20"));
@@ -182,7 +182,7 @@ TEST_F(Editor_Test, Whole_Text_Reformat_Of_A_Large_Text_Keeps_The_Block_On_Its_T
   after.insert(after.end(), rest.begin(), rest.end());
   after.push_back("Ende");
   after[9 * 9] = "[" + after[9 * 9];
-  after[19 * 9] = "]" + after[19 * 9];
+  after[19 * 9 - 1] += "]";
   after[4999] = "#" + after[4999];
   EXPECT_EQ(Read("G.TXT"), Dos(after));
 }
