@@ -118,46 +118,57 @@ TBrowser::TBrowser(const std::string& chromium, const std::string& work_dir) {
     execv(argv[0], argv.data());
     _exit(127);
   }
+  setpgid(pid_, pid_);  // as the child does, so that the group exists whichever runs first
   close(commands[0]);
   close(answers[1]);
   to_browser_ = commands[1];
   from_browser_ = answers[0];
   signal(SIGPIPE, SIG_IGN);
 
-  const json targets = Call("Target.getTargets", json::object(), false);
-  std::string target;
-  for (const auto& t : targets.at("targetInfos"))
-    if (t.value("type", "") == "page") target = t.at("targetId");
-  if (target.empty()) target = Call("Target.createTarget", {{"url", "about:blank"}}, false).at("targetId");
-  session_ = Call("Target.attachToTarget", {{"targetId", target}, {"flatten", true}}, false).at("sessionId");
-  Call("Page.enable");
-  Call("Runtime.enable");
+  try {
+    const json targets = Call("Target.getTargets", json::object(), false);
+    std::string target;
+    for (const auto& t : targets.at("targetInfos"))
+      if (t.value("type", "") == "page") target = t.at("targetId");
+    if (target.empty()) target = Call("Target.createTarget", {{"url", "about:blank"}}, false).at("targetId");
+    session_ = Call("Target.attachToTarget", {{"targetId", target}, {"flatten", true}}, false).at("sessionId");
+    Call("Page.enable");
+    Call("Runtime.enable");
+  } catch (...) {
+    Shut_Down();  // no destructor runs for an object that was never made
+    throw;
+  }
 }
 
-TBrowser::~TBrowser() {
+TBrowser::~TBrowser() { Shut_Down(); }
+
+void TBrowser::Shut_Down() {
   if (to_browser_ >= 0) {
     try {
       Send({{"id", next_id_++}, {"method", "Browser.close"}});
     } catch (...) {
     }
     close(to_browser_);
+    to_browser_ = -1;
   }
   if (pid_ > 0) {
-    // A moment to close by itself, then the whole process group goes.
+    // A moment to close by itself, then what is left of its process group
+    // goes.  The browser is reaped only after that, so that the group's
+    // number cannot have passed to other processes in between.
     const auto end = Clock::now() + std::chrono::seconds(5);
-    int status = 0;
-    bool gone = false;
     while (Clock::now() < end) {
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        gone = true;
+      siginfo_t info{};
+      if (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid_)
         break;
-      }
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     kill(-pid_, SIGKILL);
-    if (!gone) waitpid(pid_, &status, 0);
+    int status = 0;
+    waitpid(pid_, &status, 0);
   }
   if (from_browser_ >= 0) close(from_browser_);
+  to_browser_ = from_browser_ = -1;
+  pid_ = -1;
   std::error_code ec;
   fs::remove_all(profile_, ec);
 }

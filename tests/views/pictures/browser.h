@@ -67,6 +67,7 @@ class TBrowser {
   std::chrono::milliseconds timeout{30000};
 
  private:
+  void Shut_Down();  // closes the browser and removes its profile
   void Send(const json& message);
   json Receive();  // the next message; throws after the time limit
   json Wait_Event(const std::string& method);
