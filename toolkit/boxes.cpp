@@ -48,6 +48,30 @@ bool Is_Letter(uint8_t c) {
          (c >= 0xA0 && c <= 0xA5) || c == 0xE1;
 }
 
+// The words of a caption text with the number of blanks before each.
+struct TCaption {
+  std::string text;
+  int gap = 0;
+};
+
+std::vector<TCaption> Split_Captions(std::string_view captions) {
+  std::vector<TCaption> words;
+  int blanks = 0;
+  for (size_t i = 0; i < captions.size();) {
+    if (captions[i] == ' ') {
+      ++blanks;
+      ++i;
+      continue;
+    }
+    size_t end = captions.find(' ', i);
+    if (end == std::string_view::npos) end = captions.size();
+    words.push_back(TCaption{std::string(captions.substr(i, end - i)), blanks});
+    blanks = 0;
+    i = end;
+  }
+  return words;
+}
+
 uint8_t Button_Attr(bool selected) {
   if (Colors.mono) return selected ? 0x70 : 0x07;
   return selected ? Colors.Emphasis() : Attr(0, 7);
@@ -113,19 +137,7 @@ char Button_Bar(std::string_view captions_in, int default_button, bool horizonta
     int x = 0, y = 0;
   };
   std::vector<Button> buttons;
-  int blanks = 0;
-  for (size_t i = 0; i < captions.size();) {
-    if (captions[i] == ' ') {
-      ++blanks;
-      ++i;
-      continue;
-    }
-    size_t end = captions.find(' ', i);
-    if (end == std::string::npos) end = captions.size();
-    buttons.push_back(Button{captions.substr(i, end - i), blanks});
-    blanks = 0;
-    i = end;
-  }
+  for (auto& c : Split_Captions(captions)) buttons.push_back(Button{std::move(c.text), c.gap});
   if (buttons.empty()) return static_cast<char>(C_ENTER);
   int w = 0;
   for (const auto& b : buttons) w = std::max(w, static_cast<int>(b.caption.size()));
@@ -358,144 +370,173 @@ void Close_Wait_Box() {
 
 // ------------------------------------------------------------ Message_Box
 
-char Message_Box(std::string_view text_in, std::string_view keys_in) {
-  std::string text(text_in);
-  bool center = Take_Word(text, "centertext") || Boxes.message_center;
-  int timeout_s = -1;
-  if (size_t p = Find_Nocase(text, "timeout="); p != std::string::npos) {
+namespace {
+
+// What the text and the answer keys of a message box ask for.
+struct TMessage_Options {
+  std::string text;  // without the options
+  bool center = false;
+  int timeout_s = -1;  // -1: no timeout
+  std::string keys;    // accepted keys, without the buttons
+  std::string captions;
+  bool buttons = false;
+  int code = -1;  // a control code 0 to 4 in place of the keys
+};
+
+TMessage_Options Message_Options(std::string_view text, std::string_view keys) {
+  TMessage_Options o;
+  o.text = text;
+  o.center = Take_Word(o.text, "centertext") || Boxes.message_center;
+  if (size_t p = Find_Nocase(o.text, "timeout="); p != std::string::npos) {
     size_t e = p + 8;
     int v = 0;
     bool digits = false;
-    while (e < text.size() && std::isdigit(static_cast<unsigned char>(text[e]))) {
-      v = std::min(v * 10 + (text[e] - '0'), 100000);
+    while (e < o.text.size() && std::isdigit(static_cast<unsigned char>(o.text[e]))) {
+      v = std::min(v * 10 + (o.text[e] - '0'), 100000);
       digits = true;
       ++e;
     }
-    text.erase(p, e - p);
-    if (digits) timeout_s = v;
+    o.text.erase(p, e - p);
+    if (digits) o.timeout_s = v;
   }
-  std::string keys(keys_in);
-  std::string captions;
-  bool buttons = false;
-  if (size_t p = Find_Nocase(keys, "buttons="); p != std::string::npos) {
-    captions = keys.substr(p + 8);
-    keys.erase(p);
-    buttons = true;
+  o.keys = keys;
+  if (size_t p = Find_Nocase(o.keys, "buttons="); p != std::string::npos) {
+    o.captions = o.keys.substr(p + 8);
+    o.keys.erase(p);
+    o.buttons = true;
   }
-  int code = -1;
-  if (!buttons && keys.size() == 1 && static_cast<uint8_t>(keys[0]) <= 4) code = keys[0];
+  if (!o.buttons && o.keys.size() == 1 && static_cast<uint8_t>(o.keys[0]) <= 4) o.code = o.keys[0];
+  return o;
+}
 
-  auto lines = Split_Lines(text);
-  const int n = static_cast<int>(lines.size());
-  int inner = 0;
-  for (auto l : lines) inner = std::max(inner, static_cast<int>(l.size()));
-  if (code >= 2) inner = std::max(inner, 18);
-  int bar_width = 0, bar_w = 0, bar_count = 0;
-  if (buttons) {
-    // the same layout as Button_Bar: equal widths, the blanks as gaps
-    int gaps = 0, blanks = 0;
-    for (size_t i = 0; i < captions.size();) {
-      if (captions[i] == ' ') {
-        ++blanks;
-        ++i;
-        continue;
-      }
-      size_t e = captions.find(' ', i);
-      if (e == std::string::npos) e = captions.size();
-      if (Up_Text(captions.substr(i, e - i)) != "STAYON") {
-        if (bar_count++ > 0) gaps += blanks;
-        bar_w = std::max(bar_w, static_cast<int>(e - i));
-      }
-      blanks = 0;
-      i = e;
-    }
-    bar_width = bar_count * bar_w + gaps;
-    inner = std::max(inner, bar_width);
+// The width of a button row laid out as Button_Bar does it: equal widths,
+// the blanks between the captions as gaps.
+int Button_Row_Width(const std::string& captions) {
+  int gaps = 0, count = 0, w = 0;
+  for (const auto& c : Split_Captions(captions)) {
+    if (Up_Text(c.text) == "STAYON") continue;
+    if (count++ > 0) gaps += c.gap;
+    w = std::max(w, static_cast<int>(c.text.size()));
   }
-  inner = std::min(inner, Screen_Columns - 6);
-  const int w = inner + 4;
-  const int h = n + 2 + (buttons ? 2 : 0);
-  const int rows = ::Screen_Rows();
-  const int x1 = std::max(1, 41 - w / 2);
-  const int x2 = x1 + w - 1;
-  int y1 = Boxes.message_row > 0 ? Boxes.message_row : (rows - h) / 2 + 1;
-  if (y1 + h > rows) y1 = rows - h;  // the shadow row stays on the screen
-  y1 = std::max(1, y1);
-  const int y2 = y1 + h - 1;
+  return count * w + gaps;
+}
 
-  PushColors();
-  PushMouse();
-  PushWindow(x1, y1, x2 + 2, y2 + 1);
-  const uint8_t frame = Colors.Frame(), interior = Colors.Interior();
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) {
-      uint8_t ch = ' ';
-      bool top = y == y1, bottom = y == y2, left = x == x1, right = x == x2;
-      if ((top || bottom) && (left || right))
-        ch = top ? (left ? 0xC9 : 0xBB) : (left ? 0xC8 : 0xBC);
-      else if (top || bottom)
-        ch = 0xCD;
-      else if (left || right)
-        ch = 0xBA;
-      Put_Char(x, y, ch, (top || bottom || left || right) ? frame : interior);
-    }
-  for (int y = y1 + 1; y <= y2 + 1; ++y)
-    for (int x = x2 + 1; x <= x2 + 2; ++x) Cell_At(x, y).attr = 0x08;
-  for (int x = x1 + 2; x <= x2; ++x) Cell_At(x, y2 + 1).attr = 0x08;
-  for (int i = 0; i < n; ++i) {
-    std::string_view l = lines[i].substr(0, static_cast<size_t>(inner));
-    Say_Attr(x1 + 2, y1 + 1 + i, center ? Center(l, inner) : std::string(l), interior);
-  }
-
+// A message box on the screen: its rectangle, lines and key hint.
+struct TMessage_Box {
+  const TMessage_Options& o;
+  std::vector<std::string_view> lines;
+  int inner = 0, w = 0, h = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  int bar_width = 0;
+  uint8_t frame = 0, interior = 0;
   std::string hint = " Taste drücken... "_cp;
-  auto draw_hint = [&](uint8_t attr) { Say_Attr(x1 + (w - static_cast<int>(hint.size())) / 2, y2, hint, attr); };
-  if (code >= 2) draw_hint(code == 4 ? static_cast<uint8_t>(frame | 0x80) : frame);
 
-  uint8_t answer = 0;
-  bool keep = false;
-  if (code == 0) {
-    Flush_Screen();
-  } else if (code == 1) {
-    Flush_Screen();
-    keep = true;
-  } else if (buttons) {
-    Set_Cursor(x1 + (w - bar_width) / 2, y1 + n + 2);
-    answer = static_cast<uint8_t>(Button_Bar(captions, 1, true, true));
-  } else {
-    AddArea(1, 1, Screen_Columns, rows, 1, Mask_Any_Press);
+  explicit TMessage_Box(const TMessage_Options& options) : o(options), lines(Split_Lines(o.text)) {
+    const int n = static_cast<int>(lines.size());
+    for (auto l : lines) inner = std::max(inner, static_cast<int>(l.size()));
+    if (o.code >= 2) inner = std::max(inner, 18);
+    if (o.buttons) {
+      bar_width = Button_Row_Width(o.captions);
+      inner = std::max(inner, bar_width);
+    }
+    inner = std::min(inner, Screen_Columns - 6);
+    w = inner + 4;
+    h = n + 2 + (o.buttons ? 2 : 0);
+    const int rows = ::Screen_Rows();
+    x1 = std::max(1, 41 - w / 2);
+    x2 = x1 + w - 1;
+    y1 = Boxes.message_row > 0 ? Boxes.message_row : (rows - h) / 2 + 1;
+    if (y1 + h > rows) y1 = rows - h;  // the shadow row stays on the screen
+    y1 = std::max(1, y1);
+    y2 = y1 + h - 1;
+  }
+
+  // The frame, the interior, the shadow and the lines.
+  void Draw() {
+    frame = Colors.Frame();
+    interior = Colors.Interior();
+    for (int y = y1; y <= y2; ++y)
+      for (int x = x1; x <= x2; ++x) {
+        uint8_t ch = ' ';
+        bool top = y == y1, bottom = y == y2, left = x == x1, right = x == x2;
+        if ((top || bottom) && (left || right))
+          ch = top ? (left ? 0xC9 : 0xBB) : (left ? 0xC8 : 0xBC);
+        else if (top || bottom)
+          ch = 0xCD;
+        else if (left || right)
+          ch = 0xBA;
+        Put_Char(x, y, ch, (top || bottom || left || right) ? frame : interior);
+      }
+    for (int y = y1 + 1; y <= y2 + 1; ++y)
+      for (int x = x2 + 1; x <= x2 + 2; ++x) Cell_At(x, y).attr = 0x08;
+    for (int x = x1 + 2; x <= x2; ++x) Cell_At(x, y2 + 1).attr = 0x08;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      std::string_view l = lines[i].substr(0, static_cast<size_t>(inner));
+      Say_Attr(x1 + 2, y1 + 1 + static_cast<int>(i), o.center ? Center(l, inner) : std::string(l), interior);
+    }
+    if (o.code >= 2) Draw_Hint(o.code == 4 ? static_cast<uint8_t>(frame | 0x80) : frame);
+  }
+
+  void Draw_Hint(uint8_t attr) { Say_Attr(x1 + (w - static_cast<int>(hint.size())) / 2, y2, hint, attr); }
+
+  // Waits for the next event; false when the timeout passed first.  The
+  // scrolling hint moves on every two ticks meanwhile.
+  bool Next_Event(TEvent& ev, uint32_t start) {
+    if (o.code == 3) {
+      while (!WaitEvent_For(ev, 109)) {
+        std::rotate(hint.begin(), hint.begin() + 1, hint.end());
+        Draw_Hint(frame);
+      }
+      return true;
+    }
+    if (o.timeout_s >= 0 && o.code < 0) {
+      int gone_ms = static_cast<int>((Ticks() - start) * 55);
+      return WaitEvent_For(ev, std::max(0, o.timeout_s * 1000 - gone_ms));
+    }
+    WaitEvent(ev);
+    return true;
+  }
+
+  // Waits for an accepted key (a mouse button counts as a blank); 0 when
+  // the timeout passed.
+  uint8_t Wait_Answer() {
+    AddArea(1, 1, Screen_Columns, ::Screen_Rows(), 1, Mask_Any_Press);
     ActivateAreas();
-    const std::string accepted = Up_Text(keys);
+    const std::string accepted = Up_Text(o.keys);
     const uint32_t start = Ticks();
     for (;;) {
       TEvent ev;
-      bool got;
-      if (code == 3) {
-        got = WaitEvent_For(ev, 109);  // the hint moves on every two ticks
-        if (!got) {
-          std::rotate(hint.begin(), hint.begin() + 1, hint.end());
-          draw_hint(frame);
-          continue;
-        }
-      } else if (timeout_s >= 0 && code < 0) {
-        int gone_ms = static_cast<int>((Ticks() - start) * 55);
-        got = WaitEvent_For(ev, std::max(0, timeout_s * 1000 - gone_ms));
-        if (!got) {
-          answer = 0;
-          break;
-        }
-      } else {
-        WaitEvent(ev);
-      }
+      if (!Next_Event(ev, start)) return 0;
       uint8_t c = ev.kind == Event_Mouse ? static_cast<uint8_t>(' ') : Up_Char(ev.ch);
-      if (code >= 2 || accepted.empty() || (c != 0 && accepted.find(static_cast<char>(c)) != std::string::npos)) {
-        answer = c;
+      if (o.code >= 2 || accepted.empty() || (c != 0 && accepted.find(static_cast<char>(c)) != std::string::npos)) {
         Input.last_key = Key{c, ev.scan, ev.shift};
-        break;
+        return c;
       }
     }
   }
-  if (keep) {
-    ++Boxes.message_boxes_open;
+};
+
+}  // namespace
+
+char Message_Box(std::string_view text_in, std::string_view keys_in) {
+  const TMessage_Options o = Message_Options(text_in, keys_in);
+  TMessage_Box box(o);
+
+  PushColors();
+  PushMouse();
+  PushWindow(box.x1, box.y1, box.x2 + 2, box.y2 + 1);
+  box.Draw();
+
+  uint8_t answer = 0;
+  if (o.code == 0 || o.code == 1) {
+    Flush_Screen();
+  } else if (o.buttons) {
+    Set_Cursor(box.x1 + (box.w - box.bar_width) / 2, box.y1 + static_cast<int>(box.lines.size()) + 2);
+    answer = static_cast<uint8_t>(Button_Bar(o.captions, 1, true, true));
+  } else {
+    answer = box.Wait_Answer();
+  }
+  if (o.code == 1) {
+    ++Boxes.message_boxes_open;  // left standing until Close_Message_Box
   } else {
     PopWindow();
   }

@@ -759,6 +759,23 @@ void Show_Range_Line(const TField& f) {
   PopWindow();
 }
 
+// One event of a form, decoded: the command and what it carries, and the
+// state of the field before it.
+struct TForm_Key {
+  int cmd = Cmd_None;
+  int field = -1, col = 0;  // Cmd_Click: the field hit and the column in it
+  uint8_t scan = 0;         // Cmd_Function: the function key
+  bool first = false;       // no key was typed in the field before this one
+  bool stayed = false;      // the key before typed a character into the last position
+};
+
+// The cursor on the editable position at (or left of) a column of a field.
+int Position_At(const TField& f, int col) {
+  int p = std::clamp(col, 0, f.width - 1);
+  while (p > 0 && !Editable(f, p)) --p;
+  return Editable(f, p) ? p : First_Pos(f);
+}
+
 struct TForm_Run {
   size_t level;
   int cur = 0;
@@ -766,6 +783,8 @@ struct TForm_Run {
   bool first_key = true;
   bool stayed = false;  // the last key typed a character into the last position
   std::string undo;
+  bool running = true;
+  int result = Form_Done;
 
   std::vector<TField>& Fields() { return Forms.levels[level].fields; }
   TField& F() { return Fields()[static_cast<size_t>(cur)]; }
@@ -833,6 +852,238 @@ struct TForm_Run {
       if (!Fields()[static_cast<size_t>(i)].skip) return i;
     return -1;
   }
+
+  // ---------------------------------------------------------- the loop
+
+  void Finish(int code) {
+    result = code;
+    running = false;
+  }
+
+  // The field under the cursor, shown with the cursor in it.
+  void Show_Current() {
+    TField& f = F();
+    Show_Field(f, f.field_attr);
+    Set_Cursor(f.start + pos, f.row);
+    Set_Cursor_Shape(Forms.insert_mode ? Cursor_Shape::Underline : Cursor_Shape::Block);
+  }
+
+  // Decodes an event; false for a mouse hit on an area of another screen,
+  // still waiting, which the form ignores.
+  bool Decode(const TEvent& ev, TForm_Key& k) {
+    if (ev.kind == Event_Mouse) {
+      if (ev.code >= 1000 && ev.code < 1000 + Count()) {
+        k.cmd = Cmd_Click;
+        k.field = ev.code - 1000;
+        k.col = ev.rel_x;
+      } else if (ev.code == 1) {
+        k.cmd = Cmd_Right_Click;
+      } else {
+        return false;
+      }
+    } else {
+      k.cmd = Map_Key(ev);
+      k.scan = ev.scan;
+    }
+    k.first = first_key;
+    first_key = false;
+    k.stayed = stayed;
+    stayed = false;
+    return true;
+  }
+
+  // Ends the form with a code once the field could be left.
+  void End_With(int code) {
+    if (Leave(code > 0)) Finish(Forms.end_request ? Form_Next : code);
+  }
+
+  // Leaves the field and goes to another one; the form ends with the code
+  // when there is none (target -1).  A check procedure may end the form
+  // instead.
+  void Go(int target, int code_if_none, bool at_end = false) {
+    if (!Leave(false)) return;
+    if (Forms.end_request) return Finish(Form_Next);
+    if (target < 0) return Finish(code_if_none);
+    Enter(target, at_end);
+  }
+
+  void Backspace(const TForm_Key& k) {
+    TField& f = F();
+    if (k.stayed) {
+      Delete_At(f, pos);  // the character just typed at the end
+    } else if (pos > First_Pos(f)) {
+      pos = Prev_Pos(f, pos);
+      Delete_At(f, pos);
+    }
+  }
+
+  void Left() {
+    if (pos > First_Pos(F()))
+      pos = Prev_Pos(F(), pos);
+    else
+      Go(Step(cur, -1), Form_Previous, true);
+  }
+
+  void Word_Left() {
+    const TField& f = F();
+    int p = pos;
+    while (p > First_Pos(f) && f.text[Prev_Pos(f, p)] == ' ') p = Prev_Pos(f, p);
+    while (p > First_Pos(f) && f.text[Prev_Pos(f, p)] != ' ') p = Prev_Pos(f, p);
+    pos = p;
+  }
+
+  void Word_Right() {
+    const TField& f = F();
+    int p = pos;
+    while (p < Last_Pos(f) && f.text[p] != ' ') p = Next_Pos(f, p);
+    while (p < Last_Pos(f) && f.text[p] == ' ') p = Next_Pos(f, p);
+    pos = p;
+  }
+
+  // The word right of the cursor and the blanks after it.
+  void Delete_Word() {
+    TField& f = F();
+    auto s = Slots(f);
+    auto k = std::find(s.begin(), s.end(), pos);
+    int n = 0;
+    while (k != s.end() && f.text[*k] != ' ') ++k, ++n;
+    while (k != s.end() && f.text[*k] == ' ' && std::any_of(k, s.end(), [&](int p) { return f.text[p] != ' '; }))
+      ++k, ++n;
+    for (int i = 0; i < n; ++i) Delete_At(f, pos);
+  }
+
+  void Clear_To_End() {
+    TField& f = F();
+    for (int p = pos; p < f.width; ++p)
+      if (Editable(f, p)) f.text[p] = ' ';
+  }
+
+  void Undo() {
+    F().text = undo;
+    pos = First_Pos(F());
+  }
+
+  // Ctrl-R and Ctrl-C: to the first or the last field.
+  void Jump(int target) {
+    if (target != cur) Go(target, Form_Done);
+  }
+
+  void Edit_Memo() {
+    TField& f = F();
+    if (f.type != Get_Memo || !Memo_Editor) return;
+    Memo_Editor(*Var_String(f.var));
+    F().text = Format(F());
+  }
+
+  void Click(const TForm_Key& k) {
+    if (k.field == cur) {
+      pos = Position_At(F(), k.col);
+    } else if (!Fields()[static_cast<size_t>(k.field)].skip) {
+      Go(k.field, Form_Done);
+      if (running && cur == k.field) pos = Position_At(F(), k.col);
+    }
+  }
+
+  void Function_Key(const TForm_Key& k) {
+    if (F().type != Get_Memo) Parse(F());
+    auto proc = Forms.key_table[k.scan];
+    PushColors();
+    proc();
+    PopColors();
+    Refresh_All();
+    if (Forms.end_request) Finish(Form_Next);
+  }
+
+  // The blank of a field with a list of choices steps to the next choice.
+  void Next_Choice(uint8_t ch) {
+    TField& f = F();
+    if (ch != ' ' || f.choices.empty()) return Beep();
+    std::string now(Trim(f.text));
+    size_t i = 0;
+    while (i < f.choices.size() && f.choices[i] != now) ++i;
+    i = i >= f.choices.size() ? 0 : (i + 1) % f.choices.size();
+    f.text = f.choices[i];
+    f.text.resize(static_cast<size_t>(f.width), ' ');
+  }
+
+  void Type(const TForm_Key& k) {
+    const uint8_t ch = static_cast<uint8_t>(k.cmd);
+    TField& f = F();
+    if (f.type == Get_Memo) return Beep();
+    if (Has_Function(f, 'M')) return Next_Choice(ch);
+    const bool clear = k.first && (f.clear_on_type || Has_Function(f, 'K'));
+    // The field is full: a character typed after the last position was
+    // filled is refused (it would replace the one just typed there).
+    // A field of one position keeps taking the newest character.
+    if (k.stayed && !clear && First_Pos(f) != Last_Pos(f)) {
+      Beep();
+      stayed = true;
+      return;
+    }
+    uint8_t put = Accept(f, clear ? First_Pos(f) : pos, ch);
+    if (put == 0) {
+      Beep();
+      first_key = k.first;  // a refused key does not count as the first one
+      return;
+    }
+    if (clear) {
+      f.text = Blank_Text(f);
+      pos = First_Pos(f);
+    }
+    bool ok = true;
+    if (Forms.insert_mode)
+      ok = Insert_At(f, pos, put);
+    else
+      f.text[pos] = static_cast<char>(put);
+    if (!ok) return Beep();
+    stayed = Next_Pos(f, pos) == pos;
+    pos = Next_Pos(f, pos);
+  }
+
+  void Handle(const TForm_Key& k) {
+    switch (k.cmd) {
+      // in the field
+      case C_BACKSPACE: return Backspace(k);
+      case C_CTRL_S: return Left();
+      case C_CTRL_D: pos = Next_Pos(F(), pos); return;
+      case C_CTRL_K: pos = First_Pos(F()); return;
+      case C_CTRL_O: pos = Last_Text_Pos(F()); return;
+      case C_CTRL_A: return Word_Left();
+      case C_CTRL_F: return Word_Right();
+      case C_CTRL_G:
+        if (Editable(F(), pos)) Delete_At(F(), pos);
+        return;
+      case C_CTRL_T: return Delete_Word();
+      case C_CTRL_Y: return Clear_To_End();
+      case C_CTRL_U: return Undo();
+      case C_CTRL_V: Forms.insert_mode = !Forms.insert_mode; return;
+      case C_CTRL_L: return Edit_Memo();
+      // to another field
+      case C_CTRL_E: return Go(Step(cur, -1), Form_Previous);
+      case C_CTRL_X:
+      case C_ENTER: return Go(Step(cur, 1), Form_Done);
+      case C_CTRL_R: return Jump(Step(-1, 1));
+      case C_CTRL_C: return Jump(Step(Count(), -1));
+      case Cmd_Click: return Click(k);
+      // out of the form
+      case C_CTRL_W: return End_With(Form_Done);
+      case Cmd_PgDn:
+      case C_CTRL_N: return End_With(Form_Next);
+      case Cmd_PgUp: return End_With(Form_Previous);
+      case C_CTRL_Q: return End_With(Form_Quit);
+      case Cmd_Right_Click:
+      case C_ESC:
+        if (Forms.escape_allowed) End_With(Form_Escape);
+        return;
+      case Cmd_Function: return Function_Key(k);
+      default:
+        if (k.cmd >= 32 && k.cmd < 256)
+          Type(k);
+        else
+          first_key = k.first;  // a key without meaning keeps the clearing armed
+        return;
+    }
+  }
 };
 
 }  // namespace
@@ -855,247 +1106,18 @@ int ReadFields() {
   ActivateAreas();
   for (auto& f : run.Fields()) Show_Field(f, f.field_attr);
 
-  int result = Form_Done;
   int start = std::clamp(Forms.levels[run.level].start_field, 0, run.Count() - 1);
   if (run.Fields()[static_cast<size_t>(start)].skip) start = run.Step(start, 1);
   if (start < 0) start = run.Step(-1, 1);
-  bool running = start >= 0;
-  if (running) run.Enter(start);
+  run.running = start >= 0;
+  if (run.running) run.Enter(start);
 
-  // Moves to another field after the current one was left; ending the form
-  // when there is none in that direction.
-  auto go = [&](int target, int dir_if_none_code, bool at_end = false) {
-    if (target < 0) {
-      result = dir_if_none_code;
-      running = false;
-    } else {
-      run.Enter(target, at_end);
-    }
-  };
-
-  while (running) {
-    TField* f = &run.F();
-    Show_Field(*f, f->field_attr);
-    Set_Cursor(f->start + run.pos, f->row);
-    Set_Cursor_Shape(Forms.insert_mode ? Cursor_Shape::Underline : Cursor_Shape::Block);
+  while (run.running) {
+    run.Show_Current();
     TEvent ev;
     WaitEvent(ev);
-    int cmd;
-    int click_field = -1, click_col = 0;
-    if (ev.kind == Event_Mouse) {
-      // hits on areas of another screen, still waiting, are ignored
-      if (ev.code >= 1000 && ev.code < 1000 + run.Count()) {
-        cmd = Cmd_Click;
-        click_field = ev.code - 1000;
-        click_col = ev.rel_x;
-      } else if (ev.code == 1) {
-        cmd = Cmd_Right_Click;
-      } else {
-        continue;
-      }
-    } else {
-      cmd = Map_Key(ev);
-    }
-    const bool first = run.first_key;
-    run.first_key = false;
-    const bool stayed = run.stayed;
-    run.stayed = false;
-
-    auto end_with = [&](int code) {
-      if (run.Leave(code > 0)) {
-        result = Forms.end_request ? Form_Next : code;
-        running = false;
-      }
-    };
-    auto leave_then = [&](auto&& then) {
-      if (!run.Leave(false)) return;
-      if (Forms.end_request) {
-        result = Form_Next;
-        running = false;
-        return;
-      }
-      then();
-    };
-
-    switch (cmd) {
-      case C_BACKSPACE:
-        if (stayed) {
-          Delete_At(*f, run.pos);  // the character just typed at the end
-        } else if (run.pos > First_Pos(*f)) {
-          int p = Prev_Pos(*f, run.pos);
-          Delete_At(*f, p);
-          run.pos = p;
-        }
-        break;
-      case C_CTRL_S:
-        if (run.pos > First_Pos(*f)) {
-          run.pos = Prev_Pos(*f, run.pos);
-        } else {
-          int prev = run.Step(run.cur, -1);
-          leave_then([&] { go(prev, Form_Previous, true); });
-        }
-        break;
-      case C_CTRL_D: run.pos = Next_Pos(*f, run.pos); break;
-      case C_CTRL_E: {
-        int prev = run.Step(run.cur, -1);
-        leave_then([&] { go(prev, Form_Previous); });
-        break;
-      }
-      case C_CTRL_X:
-      case C_ENTER: {
-        int next = run.Step(run.cur, 1);
-        leave_then([&] { go(next, Form_Done); });
-        break;
-      }
-      case C_CTRL_K: run.pos = First_Pos(*f); break;
-      case C_CTRL_O: run.pos = Last_Text_Pos(*f); break;
-      case C_CTRL_A: {
-        int p = run.pos;
-        while (p > First_Pos(*f) && f->text[Prev_Pos(*f, p)] == ' ') p = Prev_Pos(*f, p);
-        while (p > First_Pos(*f) && f->text[Prev_Pos(*f, p)] != ' ') p = Prev_Pos(*f, p);
-        run.pos = p;
-        break;
-      }
-      case C_CTRL_F: {
-        int p = run.pos;
-        while (p < Last_Pos(*f) && f->text[p] != ' ') p = Next_Pos(*f, p);
-        while (p < Last_Pos(*f) && f->text[p] == ' ') p = Next_Pos(*f, p);
-        run.pos = p;
-        break;
-      }
-      case C_CTRL_G:
-        if (Editable(*f, run.pos)) Delete_At(*f, run.pos);
-        break;
-      case C_CTRL_T: {
-        // the word right of the cursor and the blanks after it
-        auto s = Slots(*f);
-        auto it = std::find(s.begin(), s.end(), run.pos);
-        int n = 0;
-        auto k = it;
-        while (k != s.end() && f->text[*k] != ' ') ++k, ++n;
-        while (k != s.end() && f->text[*k] == ' ' &&
-               std::any_of(k, s.end(), [&](int p) { return f->text[p] != ' '; }))
-          ++k, ++n;
-        for (int i = 0; i < n; ++i) Delete_At(*f, run.pos);
-        break;
-      }
-      case C_CTRL_Y:
-        for (int p = run.pos; p < f->width; ++p)
-          if (Editable(*f, p)) f->text[p] = ' ';
-        break;
-      case C_CTRL_U:
-        f->text = run.undo;
-        run.pos = First_Pos(*f);
-        break;
-      case C_CTRL_V: Forms.insert_mode = !Forms.insert_mode; break;
-      case C_CTRL_R: {
-        int target = run.Step(-1, 1);
-        if (target != run.cur) leave_then([&] { go(target, Form_Done); });
-        break;
-      }
-      case C_CTRL_C: {
-        int target = run.Step(run.Count(), -1);
-        if (target != run.cur) leave_then([&] { go(target, Form_Done); });
-        break;
-      }
-      case C_CTRL_W: end_with(Form_Done); break;
-      case Cmd_PgDn:
-      case C_CTRL_N: end_with(Form_Next); break;
-      case Cmd_PgUp: end_with(Form_Previous); break;
-      case C_CTRL_Q: end_with(Form_Quit); break;
-      case Cmd_Right_Click:
-      case C_ESC:
-        if (Forms.escape_allowed) end_with(Form_Escape);
-        break;
-      case C_CTRL_L:
-        if (f->type == Get_Memo && Memo_Editor) {
-          Memo_Editor(*Var_String(f->var));
-          run.F().text = Format(run.F());
-        }
-        break;
-      case Cmd_Click:
-        if (click_field == run.cur) {
-          int p = std::clamp(click_col, 0, f->width - 1);
-          while (p > 0 && !Editable(*f, p)) --p;
-          run.pos = Editable(*f, p) ? p : First_Pos(*f);
-        } else if (!run.Fields()[static_cast<size_t>(click_field)].skip) {
-          leave_then([&] {
-            go(click_field, Form_Done);
-            TField& g = run.F();
-            int p = std::clamp(click_col, 0, g.width - 1);
-            while (p > 0 && !Editable(g, p)) --p;
-            run.pos = Editable(g, p) ? p : First_Pos(g);
-          });
-        }
-        break;
-      case Cmd_Function: {
-        if (f->type != Get_Memo) Parse(*f);
-        auto proc = Forms.key_table[ev.scan];
-        PushColors();
-        proc();
-        PopColors();
-        run.Refresh_All();
-        if (Forms.end_request) {
-          result = Form_Next;
-          running = false;
-        }
-        break;
-      }
-      default:
-        if (cmd >= 32 && cmd < 256) {
-          uint8_t ch = static_cast<uint8_t>(cmd);
-          if (f->type == Get_Memo) {
-            Beep();
-            break;
-          }
-          if (Has_Function(*f, 'M')) {
-            if (ch != ' ' || f->choices.empty()) {
-              Beep();
-              break;
-            }
-            std::string now(Trim(f->text));
-            size_t i = 0;
-            while (i < f->choices.size() && f->choices[i] != now) ++i;
-            i = i >= f->choices.size() ? 0 : (i + 1) % f->choices.size();
-            f->text = f->choices[i];
-            f->text.resize(static_cast<size_t>(f->width), ' ');
-            break;
-          }
-          const bool clear = first && (f->clear_on_type || Has_Function(*f, 'K'));
-          // The field is full: a character typed after the last position was
-          // filled is refused (it would replace the one just typed there).
-          // A field of one position keeps taking the newest character.
-          if (stayed && !clear && First_Pos(*f) != Last_Pos(*f)) {
-            Beep();
-            run.stayed = true;
-            break;
-          }
-          uint8_t put = Accept(*f, clear ? First_Pos(*f) : run.pos, ch);
-          if (put == 0) {
-            Beep();
-            run.first_key = first;  // a refused key does not count as the first one
-            break;
-          }
-          if (clear) {
-            f->text = Blank_Text(*f);
-            run.pos = First_Pos(*f);
-          }
-          bool ok = true;
-          if (Forms.insert_mode)
-            ok = Insert_At(*f, run.pos, put);
-          else
-            f->text[run.pos] = static_cast<char>(put);
-          if (!ok) {
-            Beep();
-            break;
-          }
-          run.stayed = Next_Pos(*f, run.pos) == run.pos;
-          run.pos = Next_Pos(*f, run.pos);
-        } else {
-          run.first_key = first;  // a key without meaning keeps the clearing armed
-        }
-        break;
-    }
+    TForm_Key k;
+    if (run.Decode(ev, k)) run.Handle(k);
   }
 
   // the last look of the form: every field in the normal colours
@@ -1105,5 +1127,5 @@ int ReadFields() {
   Forms.end_request = outer_end_request;
   Set_Cursor_Shape(shape);
   PopMouse();
-  return result;
+  return run.result;
 }

@@ -16,6 +16,7 @@
 #include "platform/cp437.h"
 #include "toolkit/boxes.h"
 #include "toolkit/colors.h"
+#include "toolkit/scope_guard.h"
 #include "toolkit/screen.h"
 #include "toolkit/text.h"
 #include "toolkit/windows.h"
@@ -508,10 +509,14 @@ void Client_Commands() {
     Region_Position saved;
     TScout_Map map;
     map.Build();
-    Auto_Orders.scout_map = &map;
-    TUnit_Places places;
-    places.Build(false);
-    try {
+    {
+      // The scouts read the map through Auto_Orders.scout_map while the
+      // commands run; the pointer goes before the map does, however the
+      // loop ends.
+      Auto_Orders.scout_map = &map;
+      const TScope_Exit forget_map([] { Auto_Orders.scout_map = nullptr; });
+      TUnit_Places places;
+      places.Build(false);
       for (B->GoTop(); !B->Eof(); B->Skip(1)) {
         const std::string rec = World.Bemerkung.Str();
         const std::string t(Trim(Comment_Text(rec)));
@@ -542,11 +547,7 @@ void Client_Commands() {
           Scout(parameter);
         }
       }
-    } catch (...) {
-      Auto_Orders.scout_map = nullptr;
-      throw;
     }
-    Auto_Orders.scout_map = nullptr;
     saved.Restore();
   }
   Log("");

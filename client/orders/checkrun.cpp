@@ -16,6 +16,7 @@
 #include "toolkit/boxes.h"
 #include "toolkit/errors.h"
 #include "toolkit/explode.h"
+#include "toolkit/scope_guard.h"
 #include "toolkit/screen.h"
 #include "toolkit/text.h"
 
@@ -129,90 +130,88 @@ bool Check_Commands(bool whole_file) {
 
   const std::string& unit_file = Checkrun.unit_file;
   const std::string& output_file = Checkrun.output_file;
-  std::string file;
-  try {
-    // 2. The orders of one unit go into a file of their own.
-    if (!whole_file) {
-      std::string edited;
-      if (!platform::Read_File(Checkrun.edit_file, edited)) return true;
-      bool odd = false;
-      const std::string bytes = Unit_Check_File(edited, &odd);
-      if (!platform::Write_File(unit_file, bytes)) {
-        Remove_Quietly(unit_file);
-        return true;
-      }
-      if (odd) INFO("Ungerade Anzahl von \"!", Info_Note);
-      file = unit_file;
-    } else {
-      file = platform::Find_File(Settings.orders_name);
-      if (file.empty()) file = Settings.orders_name;
-    }
-
-    // 3. and 4. The checker runs directly on its arguments, its output goes
-    // into the output file.  Output left from an earlier run is removed
-    // first, so that it is never taken for this run's.
-    Delete_If_There(output_file);
-    Checkrun.last_program = program;
-    Checkrun.last_args = Checker_Options;
-    Checkrun.last_args.push_back(Checker_File_Argument(file));
-    int err = 0;
-    if (platform::Has_Backend()) platform::Screen().Suspend();
-    std::vector<std::string> args = Checkrun.last_args;
-    args.back() = platform::Os_Name(args.back());
-    Checkrun.last_status = platform::Run_Program(program, args, output_file, &err);
-    if (platform::Has_Backend()) platform::Screen().Resume();
-    const bool started = Checkrun.last_status >= 0;
-    if (!started) {
-      // A file that is there but cannot be run.
-      if (err == ENOENT && !platform::Is_Executable(program)) err = EACCES;
-      INFO("DosError: " + std::to_string(platform::Dos_Error(err)), Info_Note);
-    }
-
-    // 5.
-    if (!whole_file) Delete_If_There(unit_file);
-
-    // 6. A checker that did not start left no output: the check counts as
-    // passed.
-    std::string output;
-    if (!started || !platform::Read_File(output_file, output)) {
-      Delete_If_There(output_file);
-      return true;
-    }
-    // The checker names its file as the system does; the list shows the
-    // name as the program has it.
-    const std::string& file_arg = Checkrun.last_args.back();
-    output = Replace_All(output, platform::Os_Name(file_arg), file_arg);
-    TText_Line buffer;
-    HM_Set_Name("ORAKEL-Ausgabe");
-    std::unique_ptr<THMListe, List_Deleter> list(new THMListe(THM_Kind::US, &buffer, sizeof(TText_Line)));
-    std::string last;
-    for (std::string_view l : platform::Text_Lines(output)) {
-      buffer.Set(l);
-      list->Appende();
-      last = buffer.Str();
-    }
-
-    // 7.
-    bool ok = last == Checker_All_Clear;
-    if (!ok) {
-      if (whole_file)
-        explode_set(0, 61, 35, 78, 48, 0, 0, 0, 0);
-      else
-        explode_set(0, 2, 35, 78, 49, 0, 0, 0, 0);
-      Browse_List(list.get(), "ORAKEL meldet folgende Fehler/Warnungen", "", "Weiter mit ENTER");
-    }
-
-    // 8.
-    list.reset();
-    Delete_If_There(output_file);
-    return ok;
-  } catch (...) {
-    // The program is ending (or a test ran out of input): no working file
-    // stays behind.
+  // The program is ending (or a test ran out of input): no working file
+  // stays behind.
+  const TScope_Fail remove_working_files([&] {
     if (!whole_file) Remove_Quietly(unit_file);
     Remove_Quietly(output_file);
-    throw;
+  });
+  std::string file;
+  // 2. The orders of one unit go into a file of their own.
+  if (!whole_file) {
+    std::string edited;
+    if (!platform::Read_File(Checkrun.edit_file, edited)) return true;
+    bool odd = false;
+    const std::string bytes = Unit_Check_File(edited, &odd);
+    if (!platform::Write_File(unit_file, bytes)) {
+      Remove_Quietly(unit_file);
+      return true;
+    }
+    if (odd) INFO("Ungerade Anzahl von \"!", Info_Note);
+    file = unit_file;
+  } else {
+    file = platform::Find_File(Settings.orders_name);
+    if (file.empty()) file = Settings.orders_name;
   }
+
+  // 3. and 4. The checker runs directly on its arguments, its output goes
+  // into the output file.  Output left from an earlier run is removed
+  // first, so that it is never taken for this run's.
+  Delete_If_There(output_file);
+  Checkrun.last_program = program;
+  Checkrun.last_args = Checker_Options;
+  Checkrun.last_args.push_back(Checker_File_Argument(file));
+  int err = 0;
+  if (platform::Has_Backend()) platform::Screen().Suspend();
+  std::vector<std::string> args = Checkrun.last_args;
+  args.back() = platform::Os_Name(args.back());
+  Checkrun.last_status = platform::Run_Program(program, args, output_file, &err);
+  if (platform::Has_Backend()) platform::Screen().Resume();
+  const bool started = Checkrun.last_status >= 0;
+  if (!started) {
+    // A file that is there but cannot be run.
+    if (err == ENOENT && !platform::Is_Executable(program)) err = EACCES;
+    INFO("DosError: " + std::to_string(platform::Dos_Error(err)), Info_Note);
+  }
+
+  // 5.
+  if (!whole_file) Delete_If_There(unit_file);
+
+  // 6. A checker that did not start left no output: the check counts as
+  // passed.
+  std::string output;
+  if (!started || !platform::Read_File(output_file, output)) {
+    Delete_If_There(output_file);
+    return true;
+  }
+  // The checker names its file as the system does; the list shows the
+  // name as the program has it.
+  const std::string& file_arg = Checkrun.last_args.back();
+  output = Replace_All(output, platform::Os_Name(file_arg), file_arg);
+  TText_Line buffer;
+  HM_Set_Name("ORAKEL-Ausgabe");
+  std::unique_ptr<THMListe, List_Deleter> list(new THMListe(THM_Kind::US, &buffer, sizeof(TText_Line)));
+  std::string last;
+  for (std::string_view l : platform::Text_Lines(output)) {
+    buffer.Set(l);
+    list->Appende();
+    last = buffer.Str();
+  }
+
+  // 7.
+  bool ok = last == Checker_All_Clear;
+  if (!ok) {
+    if (whole_file)
+      explode_set(0, 61, 35, 78, 48, 0, 0, 0, 0);
+    else
+      explode_set(0, 2, 35, 78, 49, 0, 0, 0, 0);
+    Browse_List(list.get(), "ORAKEL meldet folgende Fehler/Warnungen", "", "Weiter mit ENTER");
+  }
+
+  // 8.
+  list.reset();
+  Delete_If_There(output_file);
+  return ok;
 }
 
 bool Check_Unit_Commands() { return Check_Commands(false); }

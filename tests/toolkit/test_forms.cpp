@@ -26,6 +26,7 @@ class Forms_Test : public Toolkit_Test {
         {"^R", {C_CTRL_R, 0}},     {"^T", {C_CTRL_T, 0}},       {"^U", {C_CTRL_U, 0}},
         {"^W", {C_CTRL_W, 0}},     {"^Y", {C_CTRL_Y, 0}},       {"^X", {C_CTRL_X, 0}},
         {"^E", {C_CTRL_E, 0}},     {"^S", {C_CTRL_S, 0}},       {"^D", {C_CTRL_D, 0}},
+        {"^B", {C_CTRL_B, 0}},     {"^V", {C_CTRL_V, 0}},
     };
     for (const auto& k : keys) {
       auto it = named.find(k);
@@ -163,6 +164,46 @@ TEST_F(Forms_Test, AClickMovesToTheField) {
   EXPECT_TRUE(Input.stack.empty());
 }
 
+// A click inside the field being edited puts the cursor on the position
+// clicked, or on the editable position left of a picture literal.
+TEST_F(Forms_Test, AClickInTheFieldPlacesTheCursor) {
+  struct Case {
+    const char* start;
+    const char* picture;
+    int col;  // screen column clicked; the field starts in column 4
+    const char* value;
+  } cases[] = {
+      {"abc", "", 5, "aXbc"},
+      {"abc", "", 9, "abc  X"},
+      {"12-3", "XX-XX", 6, "1X-23"},  // on the '-': the position before it
+  };
+  for (const auto& c : cases) {
+    Fresh();
+    std::string v = c.start;
+    SayGet(1, 1, "A: ", &v, Get_String, *c.picture ? 5 : 6, 1);
+    if (*c.picture) SetPicture(c.picture);
+    hb->Push_Click(c.col, 1);
+    Keys({"X", "^W"});
+    EXPECT_EQ(ReadFields(), 0) << c.start << " " << c.col;
+    EXPECT_EQ(v, c.value) << c.start << " " << c.col;
+  }
+}
+
+// The right button ends a form that allows escape, as ESC does.
+TEST_F(Forms_Test, ARightClickIsEscape) {
+  for (bool allowed : {true, false}) {
+    Fresh();
+    Forms.escape_allowed = allowed;
+    std::string s = "alt";
+    SayGet(1, 1, "", &s, Get_String, 10, 1);
+    hb->Push_Click(40, 20, platform::Button_Right);
+    Keys({"X", "^W"});
+    EXPECT_EQ(ReadFields(), allowed ? Form_Escape : Form_Done) << allowed;
+    EXPECT_EQ(s, allowed ? "alt" : "Xalt") << allowed;
+  }
+  Forms.escape_allowed = false;
+}
+
 TEST_F(Forms_Test, AClickLeftFromAnotherScreenIsNoField) {
   for (int code : {2, 999, 1002, 32769}) {
     Fresh();
@@ -192,6 +233,32 @@ TEST_F(Forms_Test, ClearOnTypeAndInsert) {
   Keys({"<Right>", "7", "<Enter>"});
   ReadFields();
   EXPECT_EQ(n, 472);
+}
+
+// Only a key that does something in the field disarms the clearing: a
+// refused character or a key without meaning leaves it armed.
+TEST_F(Forms_Test, KeysWithoutEffectKeepTheClearingArmed) {
+  struct Case {
+    std::initializer_list<std::string> first;
+    int16_t value;
+  } cases[] = {
+      {{"x"}, 7},             // refused by the integer field
+      {{"<F2>"}, 7},          // no procedure for the key
+      {{"^B"}, 7},            // a control key without meaning in forms
+      {{"<Right>"}, 472},     // moves the cursor: typing inserts
+      {{"<Home>", "^V"}, 72}, // the cursor stays, insert mode is off: overwrites
+  };
+  for (const auto& c : cases) {
+    Fresh();
+    int16_t n = 42;
+    SayGet(1, 1, "Anzahl: ", &n, Get_Integer);
+    ClearOnType();
+    Keys(c.first);
+    Keys({"7", "<Enter>"});
+    ReadFields();
+    EXPECT_EQ(n, c.value) << *c.first.begin();
+  }
+  Forms.insert_mode = true;
 }
 
 TEST_F(Forms_Test, ARangeKeepsTheUserInTheField) {
