@@ -83,7 +83,7 @@ class checker {
   // A blank and a parameter's full name to the echo.
   void echo_param(int p) {
     echo_.space();
-    echo_.scat(parameters[p]);
+    echo_.scat(T_PARAMS, p);
   }
 
   // Messages about the current order, on its line.

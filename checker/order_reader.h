@@ -99,7 +99,7 @@ class order_reader {
   // The word read last, and room behind it; its key once a lookup wanted it.
   struct wordbuf {
     char chars[MAXWORD + 1 + 32] = {};
-    keyed_word known{chars};
+    keyed_word known{chars, 0, false, {}};
   };
 
   input in_;

@@ -123,7 +123,7 @@ bool checker::getaspell(std::string_view w, spell_kind kind) {
     anerror(message_buf_);
     return false;
   }
-  echo_.qcat(spellnames[s]);
+  echo_.qcat(T_SPELLS, s);
   if (kind == SPELL_ANY) return true;
   switch (s) {
     case SP_TELEPORT: {
@@ -197,7 +197,7 @@ void checker::checkgiving(int kind) {
     anerror("Objekt nicht erkannt");
     return;
   }
-  echo_.qcat(itemnames[n > 1 ? 1 : 0][i]);
+  echo_.qcat(n > 1 ? T_PLURALS : T_ITEMS, i);
 }
 
 void checker::getluxuries(std::string_view keyword_word) {
@@ -208,7 +208,7 @@ void checker::getluxuries(std::string_view keyword_word) {
     int k = findkeyword(w);
     if (k == K_BUY || k == K_SELL) {
       if (!echo_.empty()) echo_.space();
-      echo_.scat(keywords[k]);
+      echo_.scat(T_KEYWORDS, k);
       w = in_.getstr();
     }
     int v = atoip(w);
@@ -221,7 +221,7 @@ void checker::getluxuries(std::string_view keyword_word) {
     if (i < FIRST_LUXURY || i > LAST_LUXURY)
       anerror("Kein Luxusgut");
     else
-      echo_.qcat(itemnames[n > 1 ? 1 : 0][i]);
+      echo_.qcat(n > 1 ? T_PLURALS : T_ITEMS, i);
     w = in_.getstr();
   }
 }
@@ -255,13 +255,13 @@ void checker::checkmake() {
   }
   int s = findshiptype(w);
   if (s >= 0) {
-    echo_.qcat(shiptypes[s]);
+    echo_.qcat(T_SHIPS, s);
     units_.long_order();
     return;
   }
   int i = finditem(w);
   if (i >= 0 && i <= LAST_MAKEABLE) {
-    echo_.qcat(itemnames[1][i]);
+    echo_.qcat(T_PLURALS, i);
     units_.long_order();
     return;
   }
@@ -271,7 +271,7 @@ void checker::checkmake() {
     w = in_.getstr();
     i = finditem(w);
     if (i >= 0 && i <= LAST_MAKEABLE) {
-      echo_.qcat(itemnames[1][i]);
+      echo_.qcat(T_PLURALS, i);
       units_.long_order();
       return;
     }
@@ -288,7 +288,7 @@ void checker::checkdirections() {
   int d = getdirection();
   if (d < 0) anerror("Richtung nicht erkannt");
   while (d >= 0) {
-    echo_.qcat(directions[d]);
+    echo_.qcat(T_DIRECTIONS, d);
     d = getdirection();
   }
 }
@@ -308,10 +308,10 @@ void checker::checkmail() {
   if (findparam(w) < 0) w = in_.getstr();
   int p = findparam(w);
   if (p == P_UNIT || p == P_FACTION) {
-    echo_.scat(parameters[p]);
+    echo_.scat(T_PARAMS, p);
     number_list();  // leaves the first word that is no number in `word`
   } else if (p == P_REGION) {
-    echo_.scat(parameters[p]);
+    echo_.scat(T_PARAMS, p);
     in_.getstr();
   } else {
     anerror("Empfaenger fehlt");
@@ -415,7 +415,7 @@ void checker::checkanorder(int k) {
     anerror("Befehl nicht erkannt");
     return;
   }
-  if (k != K_BUY && k != K_SELL) echo_.scat(keywords[k]);
+  if (k != K_BUY && k != K_SELL) echo_.scat(T_KEYWORDS, k);
   switch (k) {
     case K_ADDRESS:
       checkaddr();
@@ -502,7 +502,7 @@ void checker::checkanorder(int k) {
       if (s < 0) {
         anerror("Talent nicht erkannt");
       } else {
-        echo_.qcat(skillnames[s]);
+        echo_.qcat(T_SKILLS, s);
         units_.long_order();
       }
       break;
@@ -553,7 +553,7 @@ void checker::checkanorder(int k) {
       if (o < 0)
         anerror("Option unbekannt");
       else
-        echo_.qcat(options[o]);
+        echo_.qcat(T_OPTIONS, o);
       isparam(in_.getstr(), P_NOT);
       break;
     }

@@ -12,7 +12,7 @@ constexpr std::size_t WRAPWIDTH = 68;
 }  // namespace
 
 void outstream::put_slow(std::string_view s) {
-  if (!block_) block_.reset(new char[BLOCK + 16]);  // sixteen more for put_padded
+  if (!block_) block_.reset(new char[BLOCK + PADDED]);  // for put_padded
   if (s.size() > BLOCK - used_) flush();
   if (s.size() > BLOCK) {
     write_out(s.data(), s.size());
@@ -40,9 +40,11 @@ void outstream::write_out(const char *p, std::size_t n) {
 }
 
 void echo_line::append_number(long n) {
-  // A blank and the number, written in place.
-  char digits[24];
-  char *p = digits + sizeof digits;
+  // A blank and the number, made behind the middle of a buffer so that
+  // sixteen bytes from its start can be copied in one piece.
+  char digits[48];
+  char *const end = digits + 24;
+  char *p = end;
   const bool negative = n < 0;
   unsigned long v = negative ? 0ul - static_cast<unsigned long>(n) : static_cast<unsigned long>(n);
   static constexpr char pairs[] =
@@ -62,7 +64,13 @@ void echo_line::append_number(long n) {
   }
   if (negative) *--p = '-';
   *--p = ' ';
-  append(std::string_view(p, static_cast<std::size_t>(digits + sizeof digits - p)));
+  const std::size_t k = static_cast<std::size_t>(end - p);
+  if (k <= 16 && len_ + 16 <= LIMIT) {
+    std::memcpy(checked_buf_ + LEAD + len_, p, 16);
+    len_ += k;
+  } else {
+    append(std::string_view(p, k));
+  }
 }
 
 void echo_line::append_quoted(std::string_view s) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "checker/orakel.h"
+#include "checker/vocabulary.h"
 
 namespace orakel {
 
@@ -69,12 +70,16 @@ class outstream {
     }
   }
   void put(char c) { put(std::string_view(&c, 1)); }
-  // The same for a text that has sixteen readable bytes behind it: copied
-  // sixteen bytes at a time.
+  // The same for a text that has PADDED readable bytes from its start (or
+  // sixteen behind it when it is longer): short ones are copied in one piece.
+  static constexpr std::size_t PADDED = 64;
   void put_padded(std::string_view s) {
     if (fd_ >= 0 && s.size() <= BLOCK - used_ && block_ && !(other_ && other_->used_)) {
       char *to = block_.get() + used_;
-      for (std::size_t i = 0; i < s.size(); i += 16) std::memcpy(to + i, s.data() + i, 16);
+      if (s.size() <= PADDED)
+        std::memcpy(to, s.data(), PADDED);
+      else
+        for (std::size_t i = 0; i < s.size(); i += 16) std::memcpy(to + i, s.data() + i, 16);
       used_ += s.size();
     } else {
       put(s);
@@ -120,6 +125,17 @@ class echo_line {
   void qcat(std::string_view s) {  // a blank and the text in quotation marks
     if (on_) append_quoted(s);
   }
+  // The same for the entries of the vocabulary's tables.
+  void scat(table_id t, int i) {
+    if (on_) append_word(tables[t][static_cast<std::size_t>(i)]);
+  }
+  void qcat(table_id t, int i) {
+    if (on_) {
+      append(" \"");
+      append_word(tables[t][static_cast<std::size_t>(i)]);
+      append("\"");
+    }
+  }
   // A text argument: a blank and the text in quotation marks, broken into
   // lines of at most 68 characters when it does not fit behind the line.
   void text(std::string_view s);
@@ -136,9 +152,23 @@ class echo_line {
   // What does not fit is cut off.
   void append(std::string_view s) {
     const std::size_t room = LIMIT - len_;
-    const std::size_t n = s.size() < room ? s.size() : room;
-    copy_bytes(checked_buf_ + LEAD + len_, s.data(), n);
-    len_ += n;
+    if (s.size() <= room) {  // a literal's size is known here
+      copy_bytes(checked_buf_ + LEAD + len_, s.data(), s.size());
+      len_ += s.size();
+    } else {
+      copy_bytes(checked_buf_ + LEAD + len_, s.data(), room);
+      len_ += room;
+    }
+  }
+  // A word of the tables, which has sixteen readable bytes (see
+  // vocabulary.h): a short one is copied in one piece.
+  void append_word(std::string_view s) {
+    if (s.size() <= 16 && len_ + 16 <= LIMIT) {
+      std::memcpy(checked_buf_ + LEAD + len_, s.data(), 16);
+      len_ += s.size();
+    } else {
+      append(s);
+    }
   }
   void append_number(long n);
   void append_quoted(std::string_view s);
@@ -148,8 +178,8 @@ class echo_line {
   int indent_ = 0;
   std::size_t len_ = 0;
   // The line with room before it for the indentation and behind it for the
-  // line feed and a sixteen-byte copy, so that it is written in one piece.
-  char checked_buf_[LEAD + LIMIT + 1 + 16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  // line feed and the copies of put_padded, so that it is written in one piece.
+  char checked_buf_[LEAD + LIMIT + 1 + outstream::PADDED] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 };
 
 // Errors, warnings and information lines: counted, and printed on the report

@@ -98,7 +98,7 @@ void checker::process_order_file() {
     switch (p) {
       case P_FACTION:
         end_of_faction(faction, next_seen);
-        echo_.scat(parameters[P_FACTION]);
+        echo_.scat(T_PARAMS, P_FACTION);
         faction = readafaction();
         get_order();
         ++faction_count_;
@@ -106,7 +106,7 @@ void checker::process_order_file() {
         break;
       case P_UNIT:
         if (faction != 0) {
-          echo_.scat(parameters[P_UNIT]);
+          echo_.scat(T_PARAMS, P_UNIT);
           readaunit();
           ++unit_count_;
         } else {
@@ -116,7 +116,7 @@ void checker::process_order_file() {
       case P_NEXT:
         faction = 0;
         echo_.set_indent(0);
-        echo_.scat(parameters[P_NEXT]);
+        echo_.scat(T_PARAMS, P_NEXT);
         echo_.porder();
         next_seen = true;
         get_order();

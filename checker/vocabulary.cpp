@@ -47,6 +47,17 @@ static_assert(first_entry(itemnames[0], "S") == I_STONE && first_entry(itemnames
 static_assert(first_entry(itemnames[0], "Schi") == I_SHIELDSTONE);
 static_assert(first_entry(itemnames[1], "Holzstaemme") == I_WOOD);
 
+// Every word of every table has sixteen readable bytes from its start (a
+// read beyond its literal would not compile here).
+constexpr bool padded_words() {
+  char sum = 0;
+  for (const auto &table : tables)
+    for (const std::string_view w : table)
+      for (std::size_t i = w.size(); i < 16; ++i) sum = static_cast<char>(sum | w.data()[i]);
+  return sum == 0;
+}
+static_assert(padded_words());
+
 constexpr std::size_t MAXENTRY = 48;  // longer than the longest entry of any table
 constexpr std::size_t MAXCOUNT = 64;
 constexpr std::size_t MAXSLOTS = 2048;
@@ -143,10 +154,6 @@ static_assert(table_index::fits(keywords) && table_index::fits(parameters) &&
               table_index::fits(itemnames[0]) && table_index::fits(itemnames[1]) &&
               table_index::fits(spellnames));
 
-constexpr std::span<const std::string_view> tables[T_COUNT] = {
-    keywords, parameters, options, skillnames, directions, shiptypes,
-    itemnames[0], itemnames[1], spellnames};
-
 constexpr table_index indices[T_COUNT] = {
     table_index(tables[T_KEYWORDS]),   table_index(tables[T_PARAMS]),
     table_index(tables[T_OPTIONS]),    table_index(tables[T_SKILLS]),
@@ -194,16 +201,13 @@ inline void word16(const unsigned char *w, std::size_t n, std::uint64_t &lo, std
 
 }  // namespace
 
-std::span<const std::string_view> table_words(table_id t) { return tables[t]; }
-
-int lookup(table_id id, std::string_view word, const keyed_word *known) {
+int lookup_entry(table_id id, std::string_view word, const keyed_word *known) {
   const table_index &t = indices[id];
   const std::size_t n = word.size();
   if (n == 0 || n > t.longest) return -1;
   const unsigned char *w = reinterpret_cast<const unsigned char *>(word.data());
-  // Most words that match nothing (numbers, say) fail on their first letter.
+  // The first letter is known to begin an entry (see lookup).
   const unsigned char c = asciilower(w[0]);
-  if (t.first[c] == t.first[c + 1]) return -1;
   if (n <= KEYED_LENGTH) {
     std::uint64_t lo, hi;
     std::size_t h;

@@ -214,8 +214,11 @@ static_assert(MAXKEYWORDS == 37 && MAXPARAMS == 18 && MAXOPTIONS == 6 && MAXSKIL
               MAXDIRECTIONS == 4 && MAXSHIPS == 5 && MAXITEMS == 28 && MAXSPELLS == 35);
 static_assert(LAST_MAKEABLE == 11 && FIRST_LUXURY == 12 && LAST_LUXURY == 18 && I_BOW == 9);
 
-#define ORAKEL_WORD_OF(name, word, ...) word,
-#define ORAKEL_PLURAL_OF(name, singular, plural) plural,
+// Every word is followed by zero bytes, so that it has sixteen readable bytes
+// from its start: the echo copies a word of a table in one piece.
+#define ORAKEL_PADDED_WORD(word) std::string_view(word "\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", sizeof(word) - 1)
+#define ORAKEL_WORD_OF(name, word, ...) ORAKEL_PADDED_WORD(word),
+#define ORAKEL_PLURAL_OF(name, singular, plural) ORAKEL_PADDED_WORD(plural),
 #define ORAKEL_COMBAT_OF(name, word, combat) combat,
 inline constexpr std::string_view keywords[MAXKEYWORDS] = {ORAKEL_KEYWORDS(ORAKEL_WORD_OF)};
 inline constexpr std::string_view parameters[MAXPARAMS] = {ORAKEL_PARAMETERS(ORAKEL_WORD_OF)};
@@ -227,6 +230,7 @@ inline constexpr std::string_view itemnames[2][MAXITEMS] = {{ORAKEL_ITEMS(ORAKEL
                                                             {ORAKEL_ITEMS(ORAKEL_PLURAL_OF)}};
 inline constexpr std::string_view spellnames[MAXSPELLS] = {ORAKEL_SPELLS(ORAKEL_WORD_OF)};
 inline constexpr bool iscombatspell[MAXSPELLS] = {ORAKEL_SPELLS(ORAKEL_COMBAT_OF)};
+#undef ORAKEL_PADDED_WORD
 #undef ORAKEL_WORD_OF
 #undef ORAKEL_PLURAL_OF
 #undef ORAKEL_COMBAT_OF
@@ -235,8 +239,12 @@ inline constexpr bool iscombatspell[MAXSPELLS] = {ORAKEL_SPELLS(ORAKEL_COMBAT_OF
 enum table_id { T_KEYWORDS, T_PARAMS, T_OPTIONS, T_SKILLS, T_DIRECTIONS, T_SHIPS, T_ITEMS,
                 T_PLURALS, T_SPELLS, T_COUNT };
 
+inline constexpr std::span<const std::string_view> tables[T_COUNT] = {
+    keywords, parameters, options, skillnames, directions, shiptypes,
+    itemnames[0], itemnames[1], spellnames};
+
 // The entries of a table, in table order.
-std::span<const std::string_view> table_words(table_id t);
+constexpr std::span<const std::string_view> table_words(table_id t) { return tables[t]; }
 
 // The key of a word for the lookup: its first sixteen bytes in lower case
 // as two little-endian halves (zero behind the word) and their hash.
@@ -261,10 +269,32 @@ constexpr std::size_t hash16(std::uint64_t lo, std::uint64_t hi, std::size_t n) 
   return static_cast<std::size_t>(h >> 32);
 }
 
+// For each byte, the tables that have an entry beginning with it (in either
+// case): most words that match nothing (numbers, say) fail on it at once.
+struct first_letter_table {
+  std::uint16_t of[256] = {};
+  constexpr first_letter_table() {
+    for (int t = 0; t < T_COUNT; ++t)
+      for (const std::string_view w : tables[t]) {
+        const unsigned char c = static_cast<unsigned char>(w[0]);
+        of[c] |= static_cast<std::uint16_t>(1u << t);
+        if (c >= 'A' && c <= 'Z') of[c + 32] |= static_cast<std::uint16_t>(1u << t);
+        if (c >= 'a' && c <= 'z') of[c - 32] |= static_cast<std::uint16_t>(1u << t);
+      }
+  }
+};
+inline constexpr first_letter_table first_letters;
+
+// The lookup behind the first letter.
+int lookup_entry(table_id t, std::string_view word, const keyed_word *known);
+
 // The index of the first entry of the table that the word abbreviates (any
 // beginning of the entry, ASCII letters in either case), or -1; an empty
 // word matches nothing.  `known`, when given, is the word in its buffer.
-int lookup(table_id t, std::string_view word, const keyed_word *known = nullptr);
+inline int lookup(table_id t, std::string_view word, const keyed_word *known = nullptr) {
+  if (word.empty() || !(first_letters.of[static_cast<unsigned char>(word[0])] & (1u << t))) return -1;
+  return lookup_entry(t, word, known);
+}
 
 // The same over any table of words, searched in order.
 int findstr(const std::string_view *table, std::string_view word, int count);
