@@ -354,7 +354,10 @@ int main(int argc, char** argv) {
               static_cast<double>(Heap_Held()) / (1 << 20));
   std::printf("memory: resident %.1f MiB before reading, peak %.1f MiB while reading (+%.1f MiB)\n",
               rss_before / 1024.0, peak / 1024.0, (peak - rss_before) / 1024.0);
+  const auto dispose_start = std::chrono::steady_clock::now();
   Dispose_World_Lists();
+  std::printf("freeing the world: %.1f ms\n",
+              std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - dispose_start).count());
 
   const double peak_ratio = static_cast<double>(peak) * 1024.0 / static_cast<double>(g_bytes);
 

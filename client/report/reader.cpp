@@ -294,10 +294,17 @@ std::string_view After_Blank(std::string_view text) {
   return b == std::string_view::npos ? std::string_view() : text.substr(b + 1);
 }
 
-void Neighbour_Region(std::string_view terrain, std::string name, int16_t x, int16_t y) {
+// The name line of a neighbour, kept while its terrain line is read (one
+// buffer for all of them).
+std::string neighbour_name;
+
+void Neighbour_Region(std::string_view terrain, std::string& name, int16_t x, int16_t y) {
   size_t paren = name.find('(');
   if (paren != std::string::npos) name.erase(paren, 20);
-  name = std::string(Trim(name));
+  const std::string_view trimmed = Trim(name);
+  const size_t from = static_cast<size_t>(trimmed.data() - name.data());
+  name.erase(from + trimmed.size());
+  name.erase(0, from);
   if (terrain == "Ozean") name.clear();
   int32_t rec = Index_Find(x, y);
   if (rec > 0) {
@@ -397,8 +404,8 @@ void Region_Block() {
   const int16_t nx[4] = {x, x, static_cast<int16_t>(x + 1), static_cast<int16_t>(x - 1)};
   const int16_t ny[4] = {static_cast<int16_t>(y - 1), static_cast<int16_t>(y + 1), y, y};
   for (int k = 0; k < 4; ++k) {
-    std::string nname(Block_Text());
-    Neighbour_Region(Block_Text(), std::move(nname), nx[k], ny[k]);
+    neighbour_name.assign(Block_Text());
+    Neighbour_Region(Block_Text(), neighbour_name, nx[k], ny[k]);
   }
   regions.Go(rec);
   Next_Block();

@@ -90,9 +90,50 @@ constexpr std::array<uint8_t, 256> Byte_Classes = [] {
 
 }  // namespace
 
+// The first line end in [p, end), or end.  The first ";" and the first two
+// double quotes on the way are noted (at their place in the line, whose
+// earlier pieces are in line_).  Sixteen bytes are tested at a time where
+// the processor allows; the byte classes do the rest.
+inline const char* TReport_File::Scan_Line(const char* p, const char* end) {
+  const char* const start = p;
+  auto note = [&](const char* at, uint8_t c) {
+    const size_t pos = line_.size() + static_cast<size_t>(at - start);
+    if (c == Semicolon) {
+      if (semi_ == std::string::npos) semi_ = pos;
+    } else if (quote_[0] == std::string::npos) {
+      quote_[0] = pos;
+    } else if (quote_[1] == std::string::npos) {
+      quote_[1] = pos;
+    }
+  };
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  const __m128i semi = _mm_set1_epi8(';'), quote = _mm_set1_epi8('"');
+  auto bits = [](__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); };
+  while (end - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const unsigned ends = bits(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+    const unsigned before_end = ends ? (1u << __builtin_ctz(ends)) - 1 : 0xFFFFu;
+    const unsigned semis = bits(_mm_cmpeq_epi8(v, semi)) & before_end;
+    unsigned quotes = bits(_mm_cmpeq_epi8(v, quote)) & before_end;
+    if (semis) note(p + __builtin_ctz(semis), Semicolon);
+    for (; quotes && quote_[1] == std::string::npos; quotes &= quotes - 1) note(p + __builtin_ctz(quotes), Quote);
+    if (ends) return p + __builtin_ctz(ends);
+    p += 16;
+  }
+#endif
+  for (; p < end; ++p) {
+    const uint8_t c = Byte_Classes[static_cast<uint8_t>(*p)];
+    if (c == Plain) continue;
+    if (c == Line_End) return p;
+    note(p, c);
+  }
+  return end;
+}
+
 int TReport_File::Report_Line() {
   ++line_count_;
-  line_.clear();
+  if (!line_.empty()) line_.clear();
   view_ = {};
   semi_ = quote_[0] = quote_[1] = std::string::npos;
   bool any = false;
@@ -136,47 +177,6 @@ int TReport_File::Report_Line() {
   if (any) return static_cast<int>(view_.size());
   eof_ = true;
   return -1;
-}
-
-// The first line end in [p, end), or end.  The first ";" and the first two
-// double quotes on the way are noted (at their place in the line, whose
-// earlier pieces are in line_).  Sixteen bytes are tested at a time where
-// the processor allows; the byte classes do the rest.
-const char* TReport_File::Scan_Line(const char* p, const char* end) {
-  const char* const start = p;
-  auto note = [&](const char* at, uint8_t c) {
-    const size_t pos = line_.size() + static_cast<size_t>(at - start);
-    if (c == Semicolon) {
-      if (semi_ == std::string::npos) semi_ = pos;
-    } else if (quote_[0] == std::string::npos) {
-      quote_[0] = pos;
-    } else if (quote_[1] == std::string::npos) {
-      quote_[1] = pos;
-    }
-  };
-#if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-  const __m128i semi = _mm_set1_epi8(';'), quote = _mm_set1_epi8('"');
-  auto bits = [](__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); };
-  while (end - p >= 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const unsigned ends = bits(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
-    const unsigned before_end = ends ? (1u << __builtin_ctz(ends)) - 1 : 0xFFFFu;
-    const unsigned semis = bits(_mm_cmpeq_epi8(v, semi)) & before_end;
-    unsigned quotes = bits(_mm_cmpeq_epi8(v, quote)) & before_end;
-    if (semis) note(p + __builtin_ctz(semis), Semicolon);
-    for (; quotes && quote_[1] == std::string::npos; quotes &= quotes - 1) note(p + __builtin_ctz(quotes), Quote);
-    if (ends) return p + __builtin_ctz(ends);
-    p += 16;
-  }
-#endif
-  for (; p < end; ++p) {
-    const uint8_t c = Byte_Classes[static_cast<uint8_t>(*p)];
-    if (c == Plain) continue;
-    if (c == Line_End) return p;
-    note(p, c);
-  }
-  return end;
 }
 
 std::string_view TReport_File::Cut_Line() const {

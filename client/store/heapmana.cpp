@@ -360,10 +360,28 @@ bool operator==(const THM_Stamp& a, const THM_Stamp& b) {
   return a.list == b.list && a.id == b.id && a.changes == b.changes && a.count == b.count;
 }
 
+namespace {
+THM_Arena& List_Object_Pool() {
+  static THM_Arena pool;
+  return pool;
+}
+}  // namespace
+
+void* THMListe::operator new(size_t size) {
+  void* p = List_Object_Pool().Take(size);
+  if (!p) throw std::bad_alloc();
+  return p;
+}
+
+void THMListe::operator delete(void* p, size_t size) {
+  if (p) List_Object_Pool().Give_Back(static_cast<unsigned char*>(p), size);
+}
+
 THMListe* HM_List_Of_Id(uint32_t id) { return id < HeapMana.by_id.size() ? HeapMana.by_id[id] : nullptr; }
 
 THMListe::THMListe(Control_Tag, void* buffer, uint16_t record_size)
-    : THMBasis(THM_Kind::UR, buffer, record_size, nullptr) {
+    : THMBasis(THM_Kind::UR, buffer, record_size, nullptr),
+      win_(THM_Arena_Allocator<unsigned char*>(&Control_Arena())) {
   control_ = true;
   swap_mode_ = 0;
   arena_ = &Control_Arena();
@@ -371,7 +389,7 @@ THMListe::THMListe(Control_Tag, void* buffer, uint16_t record_size)
 }
 
 THMListe::THMListe(THM_Kind kind, void* buffer, uint16_t record_size, THM_Key_Func key, THM_Arena* arena)
-    : THMBasis(kind, buffer, record_size, key) {
+    : THMBasis(kind, buffer, record_size, key), win_(THM_Arena_Allocator<unsigned char*>(arena)) {
   if (kind != THM_Kind::US && kind != THM_Kind::UR)
     throw std::invalid_argument("THMListe is of kind US or UR");
   if (!HeapMana.started)
@@ -429,14 +447,15 @@ void THMListe::Retire() {
   Clear();
   if (!control_) Deregister();
   Leave_Arena();
-  std::vector<unsigned char*>().swap(win_);
+  win_.clear();
+  win_.shrink_to_fit();
   retired_ = true;
 }
 
 namespace {
 // The place of an entry in the control list: entries are in creation order,
 // so their ids grow.
-int32_t Control_Pos(const THMListe& control, uint32_t id, const std::vector<unsigned char*>& win) {
+int32_t Control_Pos(const THMListe& control, uint32_t id, const THM_Record_Table& win) {
   auto it = std::lower_bound(win.begin(), win.end(), id,
                              [](const unsigned char* rec, uint32_t v) { return Control_Id(rec) < v; });
   if (it == win.end() || Control_Id(*it) != id) return -1;
@@ -489,7 +508,7 @@ void HM_Dispose_Lists(const std::vector<THMListe*>& lists) {
       }
       HeapMana.held -= l->held_;
       l->held_ = 0;
-      std::vector<unsigned char*>().swap(l->win_);
+      l->win_.clear();  // the table is given back when the list goes
       l->count_ = 0;
       l->win_last_ = l->win_first_ - 1;
     }
@@ -609,7 +628,8 @@ void THMListe::Clear() {
     file_path_.clear();
   }
   Free_Window();
-  std::vector<unsigned char*>().swap(win_);
+  win_.clear();
+  win_.shrink_to_fit();
   win_first_ = 1;
   win_last_ = 0;
   count_ = 0;
@@ -686,6 +706,24 @@ void THMListe::Appende() {
   ++changes_;
   error_ = 0;
   uint16_t len = Record_Length(buffer_);
+  if (HeapMana.budget == HM_Unlimited && !swapped_ && win_last_ == count_) {
+    // Without a budget and with the last record in memory there is nothing
+    // to check or to read first.
+    unsigned char* node = New_Node(buffer_, len);
+    if (!node) {
+      Fail(HM_Cannot_Append, "Appende");
+      return;
+    }
+    if (win_.capacity() == 0) win_.reserve(4);  // most lists are short: fewer regrowths
+    win_.push_back(node);
+    ++count_;
+    ++win_last_;
+    current_ = count_;
+    cur_ = static_cast<int32_t>(win_.size()) - 1;
+    modified_ = true;
+    age_ = 1;
+    return;
+  }
   int64_t need = len + HM_Links_Unsorted;
   while (Mem_Avail() < need && Swap_Request()) {
   }
@@ -848,7 +886,7 @@ void THMListe::Create_Swap_File() {
   Internal_Error({"Kann Datei " + name + " nicht anlegen!"});
 }
 
-void THMListe::Write_File_Records(int32_t first_pos, const std::vector<unsigned char*>& nodes) {
+void THMListe::Write_File_Records(int32_t first_pos, const THM_Record_Table& nodes) {
   platform::Swap_File file(file_path_, platform::Swap_File::Write);
   bool ok = file.Is_Open();
   size_t per = std::max<size_t>(1, IO_Chunk / record_size_);

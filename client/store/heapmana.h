@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <new>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -109,6 +110,34 @@ class THM_Arena {
   int32_t users_ = 0;
   size_t reserved_ = 0;
 };
+
+// Allocates the record table of a list's window from its arena (or, without
+// one, from the heap), so that the tables go with the records.
+template <class T>
+struct THM_Arena_Allocator {
+  using value_type = T;
+  THM_Arena* arena = nullptr;
+  THM_Arena_Allocator() = default;
+  explicit THM_Arena_Allocator(THM_Arena* a) : arena(a) {}
+  template <class U>
+  THM_Arena_Allocator(const THM_Arena_Allocator<U>& o) : arena(o.arena) {}  // NOLINT
+  T* allocate(size_t n) {
+    void* p = arena ? static_cast<void*>(arena->Take(n * sizeof(T))) : ::operator new(n * sizeof(T), std::nothrow);
+    if (!p) throw std::bad_alloc();
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, size_t n) {
+    if (arena)
+      arena->Give_Back(reinterpret_cast<unsigned char*>(p), n * sizeof(T));
+    else
+      ::operator delete(p);
+  }
+  template <class U>
+  bool operator==(const THM_Arena_Allocator<U>& o) const {
+    return arena == o.arena;
+  }
+};
+using THM_Record_Table = std::vector<unsigned char*, THM_Arena_Allocator<unsigned char*>>;
 
 // What both list families have in common: the fields, the queries and the
 // table of operations that every list offers.
@@ -208,6 +237,12 @@ class THMListe : public THMBasis {
   // Done: Clear, then removes the list from HeapMana_Control_List.
   ~THMListe() override;
 
+  // The list objects themselves come from a pool of their own: the reader
+  // makes one for every region and unit, and the world disposes them all
+  // at once.
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
+
   void Clear() override;
   void Go(int32_t n) override;
   void Go_Node(int32_t n);  // makes record n current without copying
@@ -264,7 +299,7 @@ class THMListe : public THMBasis {
   void Free_Node(unsigned char* node);
   void Free_Window();
   void Walk_To(int32_t n);  // within the window
-  void Write_File_Records(int32_t first_pos, const std::vector<unsigned char*>& nodes);
+  void Write_File_Records(int32_t first_pos, const THM_Record_Table& nodes);
   void Shift_File_Tail(int32_t from_record);
   void Create_Swap_File();
   void Set_Control_Swap_Name(std::string_view name);
@@ -274,7 +309,7 @@ class THMListe : public THMBasis {
   int32_t win_last_ = 0;
   // The records in memory, window_first .. window_last, in order; cur_ is
   // the place of the current record among them (-1: none).
-  std::vector<unsigned char*> win_;
+  THM_Record_Table win_;
   int32_t cur_ = -1;
   THM_Arena* arena_ = nullptr;
   int64_t held_ = 0;  // what this list's records cost against the budget

@@ -4,8 +4,29 @@
 
 #include "platform/country.h"
 
+namespace {
+// The common form of the report's values: blanks, then digits, then the end
+// or a character that is no digit and no mark the general reading skips.
+// Reads it in one short loop; false for anything else.
+bool Read_Plain_Digits(std::string_view text, int64_t& value) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  const size_t first = i;
+  uint64_t v = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    if (i - first >= 18) return false;  // long numbers take the careful way
+    v = v * 10 + static_cast<uint64_t>(text[i] - '0');
+  }
+  if (i == first) return false;
+  if (i < text.size() && (text[i] == '$' || text[i] == '.' || text[i] == ',')) return false;
+  value = static_cast<int64_t>(v);
+  return true;
+}
+}  // namespace
+
 int64_t Read_Number(std::string_view text, bool* overflow) {
   if (overflow) *overflow = false;
+  if (int64_t v; Read_Plain_Digits(text, v)) return v;
   // The thousands separator as the country's decimal separator implies: the
   // full stop where the decimal separator is a comma, else the comma.  A
   // blank or an apostrophe that a locale groups with must not join numbers

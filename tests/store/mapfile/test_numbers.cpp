@@ -31,6 +31,8 @@ TEST(ReadNumber, LenientReadingInAGermanCountry) {
       {"", 0},               {"Ozean", 0},          {"-", 0},
       {"- 5", 0},            {"+-5", -5},           {"  12 34", 12},
       {"007", 7},            {"1.2.3", 123},        {"12-3", 12},
+      {"150 ;Talent", 150},  {"12$", 12},           {"7.000 Silber", 7000},
+      {"123456789012345678", 123456789012345678},   {"1234567890123456789", 1234567890123456789},
   };
   for (const auto& c : cases) EXPECT_EQ(Read_Number(c.text), c.value) << c.text;
 }
