@@ -302,9 +302,13 @@ void Neighbour_Region(std::string_view terrain, std::string& name, int16_t x, in
   size_t paren = name.find('(');
   if (paren != std::string::npos) name.erase(paren, 20);
   const std::string_view trimmed = Trim(name);
-  const size_t from = static_cast<size_t>(trimmed.data() - name.data());
-  name.erase(from + trimmed.size());
-  name.erase(0, from);
+  if (trimmed.empty()) {
+    name.clear();
+  } else {
+    const size_t from = static_cast<size_t>(trimmed.data() - name.data());
+    name.erase(from + trimmed.size());
+    name.erase(0, from);
+  }
   if (terrain == "Ozean") name.clear();
   int32_t rec = Index_Find(x, y);
   if (rec > 0) {

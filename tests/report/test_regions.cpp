@@ -149,6 +149,21 @@ TEST_F(Regions_Test, NeighboursAreRecordedAsKnownRegions) {
   }
 }
 
+TEST_F(Regions_Test, NeighbourNamesLoseTheirBlanksAndCoordinatesEvenWhenNothingIsLeft) {
+  Region_Def r;
+  r.x = 5;
+  r.y = 5;
+  const std::string names[4] = {"  (5,4)", "   ", "  Wald am See   ", "Hain (4,5)  x"};
+  const std::string kept[4] = {"", "", "Wald am See", "Hain"};
+  for (int i = 0; i < 4; ++i) {
+    r.n[i] = names[i];
+    r.t[i] = "Wald";
+  }
+  ASSERT_EQ(Read(Header() + Region(r)), -1);
+  const int xy[4][2] = {{5, 4}, {5, 6}, {6, 5}, {4, 5}};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Region_At(xy[i][0], xy[i][1]).Name.Str(), kept[i]) << names[i];
+}
+
 TEST_F(Regions_Test, NeighbourKnownFromAnOlderTurnTakesNameAndTerrainButKeepsItsDate) {
   Known_Region(1, 0, "Altname", '^', 211);
   Region_Def r;
