@@ -66,11 +66,20 @@ bool Init_Defaults() {
 const bool defaults_done = Init_Defaults();
 
 // Finds " WORD" (the option words are plain ASCII) in a copy of the text
-// upper-cased byte by byte, so that the file name keeps its own case.
+// upper-cased byte by byte, so that the file name keeps its own case.  Only
+// a whole word counts, followed by a blank, '=' or the end: "wrapper.txt"
+// is a file name, not WRAP.  A word given with its '=' ("WRAP=") is found
+// as it is.
 size_t Find_Option(const std::string& text, const std::string& word) {
   std::string u = text;
   for (auto& ch : u) ch = static_cast<char>(ed::Upper_Char(static_cast<uint8_t>(ch)));
-  return u.find(" " + word);
+  const std::string wanted = " " + word;
+  const bool whole = !word.empty() && word.back() == '=';
+  for (size_t p = u.find(wanted); p != std::string::npos; p = u.find(wanted, p + 1)) {
+    const size_t after = p + wanted.size();
+    if (whole || after == u.size() || u[after] == ' ' || u[after] == '=') return p;
+  }
+  return std::string::npos;
 }
 
 // The lenient number reader of the system: blanks, '+', '$' and the thousands

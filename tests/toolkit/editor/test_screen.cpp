@@ -63,13 +63,20 @@ const Option_Case option_cases[] = {
     {"b.txt WRAP", "B.TXT       ", true, 78},
     {"b.txt WRAP=999", "B.TXT       ", true, 78},
     {"  WRAP=30   b.txt  ", "B.TXT       ", true, 30},
+    {"WRAP b.txt", "B.TXT       ", true, 78},
+    // an option word counts only as a whole word, not inside a file name
+    {"wrapper.txt", "WRAPPER.TXT ", false, 80},
+    {"showroom.txt", "SHOWROOM.TXT", false, 80},
+    {"plain.txt", "PLAIN.TXT   ", false, 80},
+    {"ruler1.txt", "RULER1.TXT  ", false, 80},
+    {"noeditor.txt wrap=40", "NOEDITOR.TXT", true, 40},
 };
 
 class Options : public Editor_Test, public ::testing::WithParamInterface<Option_Case> {};
 
 TEST_P(Options, Name_And_Wrap) {
   const Option_Case& c = GetParam();
-  EXPECT_FALSE(Run(c.param));
+  EXPECT_FALSE(Run(c.param)) << "waits for keys (SHOW returns at once)";
   EXPECT_EQ(b->Text(3, 2, 14, 2), c.shown);
   EXPECT_NE(Row(2).find(c.wrap ? "Zeilenumbruch Ein" : "Zeilenumbruch Aus"), std::string::npos);
   EXPECT_EQ(Editor_Wrap_Width, c.width);
