@@ -195,6 +195,13 @@ File_Kind Kind_Of(const std::string& path) {
   return File_Kind::Other;
 }
 
+bool Same_File(const std::string& a, const std::string& b) {
+  struct stat sa {}, sb {};
+  if (a.empty() || b.empty() || stat(Os_Name(a).c_str(), &sa) != 0 || stat(Os_Name(b).c_str(), &sb) != 0)
+    return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 int64_t File_Size(const std::string& path) {
   struct stat st {};
   if (path.empty() || stat(Os_Name(path).c_str(), &st) != 0) return -1;

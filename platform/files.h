@@ -42,6 +42,9 @@ std::FILE* Open_File(const std::string& path, const char* mode);
 // What a name stands for, following symbolic links.
 enum class File_Kind : uint8_t { None, Regular, Directory, Other };
 File_Kind Kind_Of(const std::string& path);
+// Whether two names reach one existing file (links and other spellings of
+// the same file included).
+bool Same_File(const std::string& a, const std::string& b);
 // The size of a file, -1 when there is none.
 int64_t File_Size(const std::string& path);
 // A regular file that this user may run.

@@ -158,12 +158,24 @@ bool Read_File(const std::string& path, bool as_block) {
     E->modified = false;
     E->changes = 0;
     E->line = E->col = 1;
+    E->cut_from = warn.empty() ? std::string() : path;
   }
   if (!warn.empty()) Error_Box(warn + "CENTERTEXT");
   return true;
 }
 
-bool Ask_Save_Name(const std::string& prompt, std::string& name) {
+namespace {
+
+// A text read only in part would replace the longer file it came from.
+bool Replaces_Cut_File(const std::string& target) {
+  return !E->cut_from.empty() && (target == E->cut_from || platform::Same_File(target, E->cut_from));
+}
+
+void Tell_Cut_File() { Error_Box(Msg_Name(E->cut_from) + ";Datei nicht vollständig eingeladen."_cp); }
+
+}  // namespace
+
+bool Ask_Save_Name(const std::string& prompt, std::string& name, bool whole_text) {
   if (E->nocreate) {
     Error_Box("Dateierstellung nicht zulässig."_cp);
     return false;
@@ -183,6 +195,10 @@ bool Ask_Save_Name(const std::string& prompt, std::string& name) {
       Error_Box(Msg_Name(v) + ";ist ein unzulässiger DOS Dateiname, oder gerät mit einem Unterverzeichnisnamen in Konflikt."_cp);
       continue;
     }
+    if (whole_text && Replaces_Cut_File(v)) {
+      Tell_Cut_File();
+      continue;
+    }
     if (platform::Kind_Of(v) != platform::File_Kind::None) {
       bool esc = false;
       if (!Ask_Yes("Datei "_cp + Msg_Name(v) + " existiert" + ". " + "Überschreiben?"_cp, &esc)) {
@@ -200,7 +216,10 @@ Save_Result Save(Save_Kind kind) {
   if (kind == Save_Kind::Text) {
     if (!E->modified) return Save_Result::Done;
     target = E->name;
-    if (Upper(Base_Name(target)) == "NONAME.TXT") {
+    // A text cut at reading goes to another name than its file's.
+    const bool cut = Replaces_Cut_File(target);
+    if (cut) Tell_Cut_File();
+    if (cut || Upper(Base_Name(target)) == "NONAME.TXT") {
       std::string v = target;
       if (!Ask_Save_Name("Sichern als:", v)) return Save_Result::Cancelled;
       target = v;
@@ -211,7 +230,7 @@ Save_Result Save(Save_Kind kind) {
     target = v;
   } else {
     std::string v = Editor_Config.last_block_file;
-    if (!Ask_Save_Name("Blocksicherung:", v)) return Save_Result::Cancelled;
+    if (!Ask_Save_Name("Blocksicherung:", v, false)) return Save_Result::Cancelled;
     target = v;
   }
 

@@ -50,6 +50,9 @@ struct TEdit {
   std::string shown;  // name and extension, 12 columns
   bool modified = false;
   int changes = 0;
+  // The file the text was read from when it could not be read whole (the
+  // line limit or memory); saving the text never replaces it.
+  std::string cut_from;
   int line = 1, col = 1;
   int top = 1, left = 1;  // first visible line and column
   bool insert = true;
@@ -180,7 +183,9 @@ bool Open_File(const std::string& path);
 enum class Save_Kind { Text, Text_As, Block };
 enum class Save_Result { Done, Cancelled, Failed };
 Save_Result Save(Save_Kind kind);
-bool Ask_Save_Name(const std::string& prompt, std::string& name);
+// Asks for a name to save under; `whole_text` refuses the file a cut text
+// was read from.
+bool Ask_Save_Name(const std::string& prompt, std::string& name, bool whole_text = true);
 
 // ---- commands (ed_main.cpp)
 void Command(int cmd);

@@ -303,6 +303,7 @@ void Open_Other() {
   E->line = E->col = 1;
   E->name = v;
   E->shown = Display_Name(v);
+  E->cut_from.clear();
 }
 
 void Change_Directory() {
@@ -344,6 +345,7 @@ void Delete_All() {
   E->line = E->col = 1;
   E->name = Full_Name("NONAME.TXT");
   E->shown = Display_Name(E->name);
+  E->cut_from.clear();
   Mark_Modified();
 }
 

@@ -170,11 +170,13 @@ TEST_F(Editor_Test, A_File_Beyond_The_Line_Limit_Is_Read_Up_To_It) {
   EXPECT_FALSE(Run("L.TXT"));
   EXPECT_TRUE(Shows("Höchstens 30 Zeilen zulässig")) << Screen();
   EXPECT_TRUE(Shows("Datei nicht vollständig eingeladen."));
-  Keys(" ^QC{End}!^KX");
+  // what was read is saved under another name (the file keeps its lines)
+  Keys(" ^QC{End}!^KX kurz\n");
   ASSERT_TRUE(Run("L.TXT NOBACKUP"));
   parts.resize(30);
   parts.back() += "!";
-  EXPECT_EQ(Read("L.TXT"), Dos(parts));
+  EXPECT_EQ(Read("kurz.TXT"), Dos(parts));
+  EXPECT_EQ(Read("L.TXT"), Dos(lines));
 
   // a block fills the room that is left
   Write("K.TXT", Dos({"k1", "k2", "k3", "k4", "k5"}));
@@ -185,6 +187,54 @@ TEST_F(Editor_Test, A_File_Beyond_The_Line_Limit_Is_Read_Up_To_It) {
   text.insert(text.begin(), {"k1", "k2"});
   text[2] = "k3t";
   EXPECT_EQ(Read("T.TXT"), Dos(text));
+}
+
+TEST_F(Editor_Test, A_Text_Not_Read_Whole_Never_Replaces_Its_File) {
+  Set_MaxLines_To(20);
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 50; ++i) lines.push_back("Zeile " + std::to_string(i));
+  const std::string whole = Dos(lines);
+  std::vector<std::string> cut(lines.begin(), lines.begin() + 20);
+  cut[0] = "!" + cut[0];
+  Write("L.TXT", whole);
+  fs::create_symlink("L.TXT", "link.txt");
+  struct Case {
+    const char* what;
+    const char* param;
+    const char* keys;  // after the text was changed and the message closed
+    const char* saved;  // the file that gets the text, or none
+  } cases[] = {
+      // saving asks for another name, and the file's own name or another
+      // name of it is refused each time
+      {"save and leave", "L.TXT NOBACKUP", "^KX \n kurz\n", "kurz.TXT"},
+      {"save", "L.TXT", "{F2} L.TXT\n link.txt\n kurz\n^KQ", "kurz.TXT"},
+      {"opened through a link", "link.txt", "^KX L.TXT\n kurz\n", "kurz.TXT"},
+      {"save as", "L.TXT", "^KOL.TXT\n kurz\n^KX", "kurz.TXT"},
+      // an empty name or ESC saves nothing; the editor stays open
+      {"cancelled", "L.TXT NOBACKUP", "^KX ^[^KQJ", nullptr},
+      {"nocreate", "L.TXT NOCREATE", "^KX  ^KQJ", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Keys(std::string(" !") + c.keys);
+    ASSERT_TRUE(Run(c.param));
+    EXPECT_EQ(Read("L.TXT"), whole);
+    EXPECT_TRUE(fs::is_symlink("link.txt"));
+    EXPECT_FALSE(fs::exists("L.BAK"));
+    if (c.saved) {
+      EXPECT_EQ(Read(c.saved), Dos(cut));
+    }
+    fs::remove("kurz.TXT");
+  }
+  // the refusal names the file and why
+  Keys(" !^KX");
+  EXPECT_FALSE(Run("L.TXT"));
+  EXPECT_TRUE(Shows("/L.TXT")) << Screen();
+  EXPECT_TRUE(Shows("Datei nicht vollständig eingeladen.")) << Screen();
+  Keys(" !^KX ");
+  EXPECT_FALSE(Run("L.TXT"));
+  EXPECT_TRUE(Shows("Sichern als:")) << Screen();
+  EXPECT_EQ(Read("L.TXT"), whole);
 }
 
 TEST_F(Editor_Test, A_Block_Read_Into_A_Line_Is_Refused_When_A_Joined_Line_Would_Pass_254) {
