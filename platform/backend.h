@@ -13,13 +13,16 @@
 #include "platform/cells.h"
 #include "platform/keys.h"
 #include "platform/mouse.h"
+#include "platform/viewport.h"
 
 namespace platform {
 
 struct Raw_Event {
-  enum Kind : uint8_t { None, Key_Press, Mouse_Change, Resize } kind = None;
+  enum Kind : uint8_t { None, Key_Press, Mouse_Change, Resize, Wheel } kind = None;
   Key key;
   Mouse_State mouse;
+  // Wheel: one notch up (-1) or down (1), left (-1) or right (1).
+  int8_t wheel_x = 0, wheel_y = 0;
 };
 
 // The screen and the input devices.
@@ -60,6 +63,17 @@ class Backend {
   // Hands the terminal to a child program and takes it back.
   virtual void Suspend() = 0;
   virtual void Resume() = 0;
+
+  // The part of the screen the user works in (the toolkit tells; a terminal
+  // smaller than the screen shows it, platform/viewport.h).
+  virtual void Set_Focus(const Focus_Area&) {}
+  // The monochrome colour set is in use: attributes without colours.
+  virtual void Set_Monochrome(bool) {}
+  // Bit 7 of the attribute as a bright background instead of blinking (the
+  // graphics of the overview map need 16 backgrounds); false where the
+  // device has only eight.
+  virtual bool Bright_Backgrounds() const { return false; }
+  virtual void Set_Bright_Background(bool) {}
 };
 
 // The backend in use.  Installing replaces (and destroys) the previous one;

@@ -35,6 +35,10 @@ class Headless_Backend : public Backend {
   void Set_Palette(const uint8_t rgb[64][3]) override;
   void Suspend() override { ++suspends_; }
   void Resume() override {}
+  void Set_Focus(const Focus_Area& f) override { focus_ = f; }
+  void Set_Monochrome(bool on) override { monochrome_ = on; }
+  bool Bright_Backgrounds() const override { return bright_available_; }
+  void Set_Bright_Background(bool on) override { bright_ = on; }
 
   // ---- for tests
   void Push_Key(uint8_t ch, uint8_t scan = 0, uint8_t shift = 0);
@@ -54,6 +58,8 @@ class Headless_Backend : public Backend {
   // handed out; lets a test model time passing while a screen polls.
   size_t Pending() const { return queue_.size() - next_; }
   void Set_Mouse_Present(bool on) { mouse_present_ = on; }
+  // A device with 16 background colours (the default has eight).
+  void Set_Bright_Backgrounds_Available(bool on) { bright_available_ = on; }
   void Set_Shift(uint8_t flags) { shift_ = flags; }
 
   // The cells as last presented.
@@ -71,6 +77,9 @@ class Headless_Backend : public Backend {
   int Suspends() const { return suspends_; }
   bool Mouse_Shown() const { return mouse_shown_; }
   const uint8_t (*Palette() const)[3] { return palette_; }
+  const Focus_Area& Focus() const { return focus_; }
+  bool Monochrome() const { return monochrome_; }
+  bool Bright_Background() const { return bright_; }
 
  private:
   int rows_;
@@ -87,6 +96,9 @@ class Headless_Backend : public Backend {
   int tones_ = 0;
   int suspends_ = 0;
   uint8_t palette_[64][3] = {};
+  Focus_Area focus_;
+  bool monochrome_ = false;
+  bool bright_available_ = false, bright_ = false;
 };
 
 }  // namespace platform

@@ -242,7 +242,21 @@ bool Input_Decoder::Char_Key(char32_t cp, int mods, Raw_Event& ev) {
 
 Input_Decoder::Result Input_Decoder::Mouse_Report(int code, int col, int row, bool sgr,
                                                   bool release, Raw_Event& ev) {
-  if (code & (64 | 128)) return Result::Skip;  // wheel and extra buttons: the PC mouse had none
+  if (code & 128) return Result::Skip;  // extra buttons: the PC mouse had none
+  if (code & 64) {
+    // The wheel (up, down, left, right) is no button of the PC mouse either;
+    // it comes as an event of its own, once per notch.
+    if (release) return Result::Skip;
+    static constexpr int8_t dx[4] = {0, 0, -1, 1}, dy[4] = {-1, 1, 0, 0};
+    ev = Raw_Event{};
+    ev.kind = Raw_Event::Wheel;
+    ev.wheel_x = dx[code & 3];
+    ev.wheel_y = dy[code & 3];
+    ev.mouse = Mouse_State{std::clamp(col, 1, cols_), std::clamp(row, 1, rows_), buttons_,
+                           static_cast<uint8_t>(((code & 4) ? Shift_Left : 0) | ((code & 8) ? Shift_Alt : 0) |
+                                                ((code & 16) ? Shift_Ctrl : 0) | locks_)};
+    return Result::Event;
+  }
   static constexpr uint8_t bit[4] = {Button_Left, Button_Middle, Button_Right, 0};
   int b = code & 3;
   bool motion = code & 32;
@@ -260,7 +274,7 @@ Input_Decoder::Result Input_Decoder::Mouse_Report(int code, int col, int row, bo
   // xterm keep Shift+click for selecting text.
   uint8_t flags = static_cast<uint8_t>(((code & 4) ? Shift_Left : 0) | ((code & 8) ? Shift_Alt | Shift_Right : 0) |
                                        ((code & 16) ? Shift_Ctrl : 0) | locks_);
-  mouse_ = Mouse_State{std::clamp(col, 1, Screen_Columns), std::clamp(row, 1, rows_), buttons_, flags};
+  mouse_ = Mouse_State{std::clamp(col, 1, cols_), std::clamp(row, 1, rows_), buttons_, flags};
   ev = Raw_Event{};
   ev.kind = Raw_Event::Mouse_Change;
   ev.mouse = mouse_;
@@ -428,6 +442,10 @@ Input_Decoder::Result Input_Decoder::Parse(std::string_view s, bool final, int e
   if (b < 0x80) {
     used = 1;
     return Char_Key(b, extra_mods, ev) ? Result::Event : Result::Skip;
+  }
+  if (charset_ && high_[b - 0x80] >= 0) {
+    used = 1;
+    return Char_Key(static_cast<char32_t>(high_[b - 0x80]), extra_mods, ev) ? Result::Event : Result::Skip;
   }
   int len = Utf8_Length(b);
   if (len > 1 && s.size() < static_cast<size_t>(len)) {

@@ -18,6 +18,7 @@
 #include "platform/keys.h"
 #include "platform/process.h"
 #include "platform/program_exit.h"
+#include "platform/term_charset.h"
 
 namespace platform {
 
@@ -142,11 +143,11 @@ int Now_ms() {
 
 uint64_t Terminal_Bytes_Sent() { return bytes_sent.load(); }
 
-std::vector<std::string> Too_Small_Text(int cols, int rows, int need_rows) {
-  std::string text = "Das Fenster ist zu klein: QUARN braucht mindestens 80 \u00D7 " +
-                     std::to_string(need_rows) + " Zeichen (jetzt " + std::to_string(cols) +
+std::vector<std::string> Too_Small_Text(int cols, int rows) {
+  std::string text = "Das Fenster ist zu klein: QUARN braucht mindestens " + std::to_string(Min_View_Columns) +
+                     " \u00D7 " + std::to_string(Min_View_Rows) + " Zeichen (jetzt " + std::to_string(cols) +
                      " \u00D7 " + std::to_string(rows) +
-                     "). Bitte vergr\u00F6\u00DFern \u2013 Esc beendet das Programm ohne zu speichern.";
+                     "). Bitte vergr\u00F6\u00DFern \u2013 QUARN wartet so lange, es geht nichts verloren.";
   // Wrapped at blanks; the width counts characters, not UTF-8 bytes.
   auto width = [](const std::string& s) {
     int n = 0;
@@ -179,22 +180,46 @@ std::vector<std::string> Too_Small_Text(int cols, int rows, int need_rows) {
 
 // ---------------------------------------------------------------- set-up
 
+namespace {
+
+// A terminal type or name from the environment, safe to print.
+std::string Printable(std::string s) {
+  for (char& c : s)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return s;
+}
+
+// The capabilities of the terminal on these descriptors; refuses what is no
+// terminal or cannot address the cursor, before anything is sent to it.
+Term_Caps Usable_Caps(const Terminal_Options& opt) {
+  if (!isatty(opt.in_fd) || !isatty(opt.out_fd)) throw std::runtime_error("Standardeingabe oder -ausgabe ist kein Terminal");
+  const std::string term = opt.term.empty() ? Get_Env("TERM") : opt.term;
+  const char* need = "QUARN braucht ein Terminal, das den Cursor setzen kann (zum Beispiel TERM=xterm-256color)";
+  if (term.empty()) throw Terminal_Unusable(std::string("TERM ist nicht gesetzt: ") + need);
+  Term_Caps c;
+  switch (Term_Caps::Load(term.c_str(), opt.out_fd, c)) {
+    case Term_Caps::Lookup::Found: return c;
+    case Term_Caps::Lookup::Unknown: return Term_Caps::Ansi();  // unknown to terminfo: assume ANSI
+    case Term_Caps::Lookup::No_Cursor: break;
+  }
+  throw Terminal_Unusable("TERM=" + Printable(term) + " kann den Cursor nicht setzen: " + need);
+}
+
+}  // namespace
+
 Terminal_Backend::Terminal_Backend(const Terminal_Options& opt)
     : in_fd_(opt.in_fd),
       out_fd_(opt.out_fd),
       rows_(opt.rows),
       esc_delay_ms_(opt.esc_delay_ms),
       handle_signals_(opt.handle_signals),
-      caps_([&] {
-        Term_Caps c;
-        const char* name = opt.term.empty() ? nullptr : opt.term.c_str();
-        if (!Term_Caps::From_Terminfo(name, opt.out_fd, c)) c = Term_Caps::Ansi();
-        return c;
-      }()),
-      renderer_(caps_),
+      caps_(Usable_Caps(opt)),
+      charset_(Term_Charset::For(opt.codeset.empty() ? Locale_Codeset() : opt.codeset, caps_.acsc)),
+      renderer_(caps_, charset_),
       decoder_(opt.rows),
+      view_(opt.rows),
       wanted_(static_cast<size_t>(opt.rows) * Screen_Columns, Cell{' ', 0x07}) {
-  if (!isatty(in_fd_) || !isatty(out_fd_)) throw std::runtime_error("Standardeingabe oder -ausgabe ist kein Terminal");
+  if (!charset_.utf8) decoder_.Set_Charset(charset_.in);
   if (esc_delay_ms_ < 0) {
     std::string d = Get_Env("ESCDELAY");
     esc_delay_ms_ = d.empty() ? 50 : std::clamp(std::atoi(d.c_str()), 1, 2000);
@@ -228,7 +253,6 @@ Terminal_Backend::Terminal_Backend(const Terminal_Options& opt)
   }
   if (handle_signals_) Install_Handlers();
   Update_Size();
-  too_small_ = term_cols_ < Screen_Columns || term_rows_ < rows_;
   Enter();
   if (too_small_) Show_Too_Small();
 }
@@ -255,11 +279,12 @@ std::string Terminal_Backend::Leave_Sequence() const {
   std::string s;
   if (mouse_present_) s += "\x1b[?1006l\x1b[?1000l";
   if (xterm_meta_) s += "\x1b[?1036r";
-  s += caps_.sgr0;
-  if (palette_changed_) s += caps_.oc;
-  s += caps_.se;
-  s += caps_.cnorm;
-  s += caps_.rmcup;
+  s += caps_.Pad(caps_.sgr0);
+  if (!charset_.utf8) s += caps_.Pad(caps_.rmacs);
+  if (palette_changed_) s += caps_.Pad(caps_.oc);
+  s += caps_.Pad(caps_.se);
+  s += caps_.Pad(caps_.cnorm);
+  s += caps_.Pad(caps_.rmcup);
   return s;
 }
 
@@ -285,7 +310,8 @@ void Terminal_Backend::Enter() {
   raw.c_cc[VTIME] = 0;
   tcsetattr(in_fd_, TCSADRAIN, &raw);
 
-  std::string s = caps_.smcup;
+  std::string s = caps_.Pad(caps_.smcup);
+  if (!charset_.utf8) s += caps_.Pad(caps_.enacs);
   if (xterm_meta_) s += "\x1b[?1036s\x1b[?1036h";  // Alt sends Esc and the key
   if (mouse_present_) s += "\x1b[?1000h\x1b[?1006h";
   Write(s);
@@ -329,17 +355,20 @@ bool Terminal_Backend::Update_Size() {
   bool changed = cols != term_cols_ || rows != term_rows_;
   term_cols_ = cols;
   term_rows_ = rows;
+  view_.Resize(cols, rows);
+  decoder_.Set_Bounds(cols, rows);
+  too_small_ = view_.Too_Small();
   return changed;
 }
 
 void Terminal_Backend::Show_Too_Small() {
-  std::string s = caps_.sgr0 + caps_.clear;
-  auto lines = Too_Small_Text(term_cols_, term_rows_, rows_);
+  std::string s = caps_.Pad(caps_.sgr0) + caps_.Pad(caps_.clear);
+  auto lines = Too_Small_Text(term_cols_, term_rows_);
   for (size_t i = 0; i < lines.size() && static_cast<int>(i) < term_rows_; ++i) {
-    s += Term_Param(caps_.cup, static_cast<int>(i), 0);
-    s += lines[i];
+    s += caps_.Param(caps_.cup, static_cast<int>(i), 0);
+    s += charset_.Text(lines[i]);
   }
-  s += caps_.civis;
+  s += caps_.Pad(caps_.civis);
   Write(s);
   renderer_.Forget_State();
   renderer_.Invalidate();
@@ -347,8 +376,17 @@ void Terminal_Backend::Show_Too_Small() {
 
 void Terminal_Backend::Redraw_All() {
   renderer_.Invalidate();
+  Render_View();
+}
+
+void Terminal_Backend::Render_View() {
+  if (!(focus_ == followed_)) {
+    view_.Follow(focus_, followed_);
+    followed_ = focus_;
+  }
   std::string out;
-  renderer_.Render(wanted_.data(), rows_, cur_col_, cur_row_, shape_, term_cols_, term_rows_, out);
+  renderer_.Render(wanted_.data(), rows_, cur_col_, cur_row_, shape_, view_.Geometry(),
+                   view_.Partial() ? view_.Status_Text() : std::string(), out);
   Write(out);
 }
 
@@ -362,13 +400,11 @@ void Terminal_Backend::Present(const Cell* cells, int rows, int cur_col, int cur
   cur_row_ = cur_row;
   shape_ = shape;
   if (suspended_ || too_small_) return;
-  std::string out;
-  renderer_.Render(wanted_.data(), rows_, cur_col, cur_row, shape, term_cols_, term_rows_, out);
-  Write(out);
+  Render_View();
 }
 
 void Terminal_Backend::Tone(int, int ms) {
-  if (!suspended_) Write(caps_.bel.empty() ? std::string("\a") : caps_.bel);
+  if (!suspended_) Write(caps_.bel.empty() ? std::string("\a") : caps_.Pad(caps_.bel));
   Delay_ms(ms);
 }
 
@@ -383,7 +419,7 @@ void Terminal_Backend::Set_Palette(const uint8_t rgb[64][3]) {
     // Text colour k shows colour register k (k < 8) or k + 48.
     const uint8_t* c = rgb[k < 8 ? k : k + 48];
     auto scale = [](uint8_t v) { return std::min<int>(v, 63) * 1000 / 63; };
-    s += Term_Param(caps_.initc, Screen_Renderer::Ansi_Colour(k), scale(c[0]), scale(c[1]), scale(c[2]));
+    s += caps_.Param(caps_.initc, Screen_Renderer::Ansi_Colour(k), scale(c[0]), scale(c[1]), scale(c[2]));
   }
   if (!suspended_) Write(s);
   if (!palette_changed_) {
@@ -409,7 +445,6 @@ void Terminal_Backend::Resume() {
   suspended_ = false;
   Enter();
   Update_Size();
-  too_small_ = term_cols_ < Screen_Columns || term_rows_ < rows_;
   if (too_small_)
     Show_Too_Small();
   else
@@ -439,6 +474,56 @@ void Terminal_Backend::Note(const Raw_Event& ev) {
   }
 }
 
+bool Terminal_Backend::View_Event(const Raw_Event& ev) {
+  int rows = 0, cols = 0;
+  if (ev.kind == Raw_Event::Wheel) {
+    // Three rows a notch; with Shift, or a sideways wheel, eight columns.
+    bool sideways = ev.wheel_x != 0 || (ev.mouse.shift & (Shift_Left | Shift_Right));
+    if (sideways)
+      cols = 8 * (ev.wheel_x != 0 ? ev.wheel_x : ev.wheel_y);
+    else
+      rows = 3 * ev.wheel_y;
+  } else if (ev.kind == Raw_Event::Key_Press && ev.key.ch == 0 && view_.Partial()) {
+    const int page = std::max(1, view_.Geometry().rows - 1);
+    switch (ev.key.scan) {
+      case K_ALT_UP: rows = -1; break;
+      case K_ALT_DOWN: rows = 1; break;
+      case K_ALT_LEFT: cols = -8; break;
+      case K_ALT_RIGHT: cols = 8; break;
+      case K_ALT_PGUP: rows = -page; break;
+      case K_ALT_PGDN: rows = page; break;
+      default: return false;
+    }
+  } else {
+    return false;
+  }
+  if (view_.Partial() && view_.Move(rows, cols) && !suspended_) Render_View();
+  return true;  // the wheel does nothing else, also on a large terminal
+}
+
+bool Terminal_Backend::Map_Mouse(Raw_Event& ev) {
+  // Buttons pressed outside the shown part are left out until they are up
+  // again, so their releases do not reach the program either.
+  const uint8_t held = ev.mouse.buttons;
+  const uint8_t dropped_up = dropped_buttons_ & static_cast<uint8_t>(~held);
+  dropped_buttons_ &= held;
+  const uint8_t wanted = held & static_cast<uint8_t>(~dropped_buttons_);
+  const uint8_t pressed = wanted & static_cast<uint8_t>(~delivered_buttons_);
+  int col = 0, row = 0;
+  const bool inside = view_.To_Screen(ev.mouse.col, ev.mouse.row, col, row);
+  if (!inside && pressed) {
+    dropped_buttons_ |= pressed;  // on the margin or the status line
+    return false;
+  }
+  if (dropped_up && wanted == delivered_buttons_) return false;
+  if (!inside) view_.Clamp_To_Screen(ev.mouse.col, ev.mouse.row, col, row);
+  ev.mouse.col = col;
+  ev.mouse.row = row;
+  ev.mouse.buttons = wanted;
+  delivered_buttons_ = wanted;
+  return true;
+}
+
 void Terminal_Backend::Handle_Signals(bool& resized) {
   char buf[64];
   bool winch = false, cont = false;
@@ -454,15 +539,16 @@ void Terminal_Backend::Handle_Signals(bool& resized) {
     renderer_.Invalidate();
   }
   if (!winch || suspended_) return;
+  const bool was_small = too_small_;
   bool changed = Update_Size();
-  bool small = term_cols_ < Screen_Columns || term_rows_ < rows_;
-  if (small) {
-    if (changed || !too_small_ || cont) Show_Too_Small();
-    too_small_ = true;
+  if (too_small_) {
+    if (changed || !was_small || cont) Show_Too_Small();
     return;
   }
-  if (too_small_ || changed || cont) {
-    too_small_ = false;
+  if (was_small) decoder_.Discard();  // what was typed on the notice
+  if (was_small || changed || cont) {
+    // The program's screen is as it was; the view keeps the focus in sight.
+    view_.Follow(followed_, Focus_Area{});
     Redraw_All();
     resized = true;
   }
@@ -498,11 +584,12 @@ bool Terminal_Backend::Poll(Raw_Event& ev, int timeout_ms) {
     bool got = decoder_.Next(ev, false);
     if (!got && decoder_.Waiting() && !Wait(esc_delay_ms_)) got = decoder_.Next(ev, true);
     if (got) {
-      if (too_small_) {
-        // Only Esc means something on the notice: it ends the program.
-        if (ev.kind == Raw_Event::Key_Press && ev.key.ch == C_ESC) throw Program_Exit{Exit_Terminal_Too_Small};
-        continue;
-      }
+      // The notice waits for a larger window: keys and clicks that cannot be
+      // seen doing anything are not taken (Esc neither: leaving from here
+      // would lose what was not saved).
+      if (too_small_) continue;
+      if (View_Event(ev)) continue;
+      if (ev.kind == Raw_Event::Mouse_Change && !Map_Mouse(ev)) continue;
       Note(ev);
       return true;
     }

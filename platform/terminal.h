@@ -4,7 +4,15 @@
 //
 // Output goes through the Screen_Renderer (only changed cells are sent);
 // input is read as raw bytes and decoded by the Input_Decoder, with a short
-// delay to tell a lone Esc from the start of a sequence.  The terminal is put
+// delay to tell a lone Esc from the start of a sequence.  A terminal of
+// another size than the screen shows it centred or a view of it (the
+// Viewport, platform/viewport.h): Alt with the arrow keys, Alt-PgUp and
+// Alt-PgDn and the mouse wheel move the view and never reach the program
+// while the view is smaller than the screen; clicks are translated back to
+// the screen's cells.  Below the floor a notice waits until the window is
+// large enough (keys are not taken meanwhile; nothing ends the program from
+// there, so nothing is lost).  Characters go out in the character set of the
+// user's locale (platform/term_charset.h).  The terminal is put
 // back as it was however the program ends: the destructor (normal end,
 // Program_Exit unwinding), SIGINT, SIGTERM, SIGHUP, and the crash signals,
 // which restore and then re-raise.
@@ -12,6 +20,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <termios.h>
 #include <vector>
@@ -20,7 +29,9 @@
 #include "platform/cells.h"
 #include "platform/input_decoder.h"
 #include "platform/mouse.h"
+#include "platform/term_charset.h"
 #include "platform/term_render.h"
+#include "platform/viewport.h"
 
 namespace platform {
 
@@ -28,14 +39,23 @@ struct Terminal_Options {
   int in_fd = 0;
   int out_fd = 1;
   std::string term;       // terminal type; empty: $TERM
+  std::string codeset;    // character set of the terminal; empty: the locale's
   int esc_delay_ms = -1;  // -1: $ESCDELAY, else 50
   bool handle_signals = true;
   int rows = Screen_Rows;
 };
 
+// A terminal the program cannot work on: no terminal type, or one that
+// cannot address the cursor (TERM=dumb).
+struct Terminal_Unusable : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 class Terminal_Backend : public Backend {
  public:
-  // Throws std::runtime_error when in_fd or out_fd is not a terminal.
+  // Throws std::runtime_error when in_fd or out_fd is not a terminal, and
+  // Terminal_Unusable (before anything is sent) when $TERM (or opt.term) is
+  // empty or names a type without cursor addressing.
   explicit Terminal_Backend(const Terminal_Options& opt = {});
   ~Terminal_Backend() override;
   Terminal_Backend(const Terminal_Backend&) = delete;
@@ -55,12 +75,17 @@ class Terminal_Backend : public Backend {
   void Set_Palette(const uint8_t rgb[64][3]) override;
   void Suspend() override;
   void Resume() override;
+  void Set_Focus(const Focus_Area& f) override { focus_ = f; }
+  void Set_Monochrome(bool on) override { renderer_.Set_Monochrome(on); }
+  bool Bright_Backgrounds() const override { return renderer_.Has_Bright_Backgrounds(); }
+  void Set_Bright_Background(bool on) override { renderer_.Set_Bright_Background(on); }
 
   // The size of the terminal as last seen.
   int Terminal_Columns() const { return term_cols_; }
   int Terminal_Rows() const { return term_rows_; }
   bool Too_Small() const { return too_small_; }
   const Term_Caps& Caps() const { return caps_; }
+  const Viewport& View() const { return view_; }
 
  private:
   void Enter();
@@ -69,6 +94,13 @@ class Terminal_Backend : public Backend {
   bool Update_Size();  // true when the size changed
   void Show_Too_Small();
   void Redraw_All();
+  // Sends what changed of the view (and the status line).
+  void Render_View();
+  // The view's keys and the wheel; true when the event was one of them.
+  bool View_Event(const Raw_Event& ev);
+  // A mouse change in terminal cells to screen cells; false to drop it (a
+  // press outside the shown part).
+  bool Map_Mouse(Raw_Event& ev);
   // Waits up to ms (negative: forever) for input or a signal; reads what came.
   bool Wait(int ms);
   void Handle_Signals(bool& resized);
@@ -80,8 +112,12 @@ class Terminal_Backend : public Backend {
   int esc_delay_ms_;
   bool handle_signals_;
   Term_Caps caps_;
+  Term_Charset charset_;
   Screen_Renderer renderer_;
   Input_Decoder decoder_;
+  Viewport view_;
+  Focus_Area focus_, followed_;
+  uint8_t delivered_buttons_ = 0, dropped_buttons_ = 0;
   termios saved_{};
   bool entered_ = false;
   bool suspended_ = false;
@@ -107,11 +143,11 @@ std::unique_ptr<Backend> Make_Terminal_Backend(const Terminal_Options& opt);
 // sent per key from it).
 uint64_t Terminal_Bytes_Sent();
 
-// Exit code of the program when the user ends it with Esc from the notice that
-// the terminal window is too small.
-constexpr int Exit_Terminal_Too_Small = 3;
+// Exit code of the program when the terminal cannot be used (Terminal_Unusable).
+constexpr int Exit_Terminal_Unusable = 6;
 
-// The plain-words notice of a too small terminal, wrapped to `cols` columns.
-std::vector<std::string> Too_Small_Text(int cols, int rows, int need_rows);
+// The plain-words notice of a terminal below the floor (UTF-8), wrapped to
+// `cols` columns.
+std::vector<std::string> Too_Small_Text(int cols, int rows);
 
 }  // namespace platform

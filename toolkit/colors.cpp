@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "platform/backend.h"
 #include "platform/process.h"
 #include "toolkit/errors.h"
 #include "toolkit/screen.h"
@@ -24,12 +25,14 @@ void Set_Color_Set(bool mono) {
   }
   Scr.out_attr = Colors.Normal();
   Scr.field_attr = Colors.Emphasis();
+  platform::Screen().Set_Monochrome(mono);
 }
 
-void Choose_Color_Set(bool mono_switch, bool color_switch) {
-  bool mono = !color_switch && (mono_switch || platform::Get_Env("COLOR") == "0");
-  Set_Color_Set(mono);
+bool Mono_Requested(bool mono_switch, bool color_switch) {
+  return !color_switch && (mono_switch || platform::Get_Env("COLOR") == "0" || !platform::Get_Env("NO_COLOR").empty());
 }
+
+void Choose_Color_Set(bool mono_switch, bool color_switch) { Set_Color_Set(Mono_Requested(mono_switch, color_switch)); }
 
 TColor_Nibbles Get_Colors() {
   return TColor_Nibbles{Scr.out_attr & 15, Scr.out_attr >> 4, Scr.field_attr & 15, Scr.field_attr >> 4};

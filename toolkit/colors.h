@@ -30,10 +30,14 @@ extern TColors Colors;
 
 constexpr uint8_t Attr(int fg, int bg) { return static_cast<uint8_t>((bg & 15) << 4 | (fg & 15)); }
 
-// Chooses the colour set: monochrome with the switch "/Mono" or when the
-// environment variable COLOR is "0"; "/Color" forces the colour set over
-// both.  Also sets the current colours to the normal text.
+// Monochrome is asked for by the switch "/Mono", by the environment variable
+// COLOR = "0" or by a non-empty NO_COLOR (the convention of terminal
+// programs); "/Color" forces the colour set over all three.
+bool Mono_Requested(bool mono_switch, bool color_switch);
+// Chooses the colour set as Mono_Requested says.  Also sets the current
+// colours to the normal text.
 void Choose_Color_Set(bool mono_switch, bool color_switch);
+// The colour set; the monochrome one also shows no colours on the terminal.
 void Set_Color_Set(bool mono);
 
 // The current colours as four nibbles: output foreground, output background,

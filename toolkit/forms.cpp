@@ -865,6 +865,7 @@ struct TForm_Run {
     TField& f = F();
     Show_Field(f, f.field_attr);
     Set_Cursor(f.start + pos, f.row);
+    Focus_On_Cursor();
     Set_Cursor_Shape(Forms.insert_mode ? Cursor_Shape::Underline : Cursor_Shape::Block);
   }
 

@@ -99,6 +99,7 @@ struct TPick_Run {
       on_move(cur);
     }
     Set_Cursor(Pick.x1, list_y1 + (cur - top));
+    Focus_On(Pick.x1, list_y1 + (cur - top), Pick.x2, list_y1 + (cur - top));
   }
 
   void Finish(int with, Key key) {

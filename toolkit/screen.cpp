@@ -21,8 +21,26 @@ void Screen_Init(int rows) {
 
 int Screen_Rows() { return Scr.rows; }
 
+void Focus_On(int x1, int y1, int x2, int y2) {
+  Scr.focus.cursor = false;
+  Scr.focus.x1 = x1;
+  Scr.focus.y1 = y1;
+  Scr.focus.x2 = x2;
+  Scr.focus.y2 = y2;
+}
+
+void Focus_On_Box(int x1, int y1, int x2, int y2) {
+  Scr.focus = TFocus{false, 0, 0, 0, 0, x1, y1, x2, y2, ++Scr.focus_serial};
+}
+
+void Focus_On_Cursor() { Scr.focus.cursor = true; }
+
 void Flush_Screen() {
   if (Scr.cells.empty()) Screen_Init();
+  const TFocus& f = Scr.focus;
+  platform::Focus_Area area{f.x1, f.y1, f.x2, f.y2, f.bx1, f.by1, f.bx2, f.by2, f.serial};
+  if (f.cursor) area.x1 = area.x2 = Scr.cur_col, area.y1 = area.y2 = Scr.cur_row;
+  platform::Screen().Set_Focus(area);
   platform::Screen().Present(Scr.cells.data(), Scr.rows, Scr.cur_col, Scr.cur_row, Scr.cursor);
 }
 

@@ -11,6 +11,18 @@
 
 #include "platform/cells.h"
 
+// Where the user works, for a terminal that shows only a part of the screen
+// (platform/viewport.h): the spot (the text cursor where text is typed, the
+// bar of a list, the map cursor's cell) and the box or window opened last.
+// The window stack keeps the focus of what a window covers and gives it back
+// when the window closes.
+struct TFocus {
+  bool cursor = false;              // the spot is the text cursor
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // else the spot (x1 == 0: none); absolute
+  int bx1 = 0, by1 = 0, bx2 = 0, by2 = 0;  // the box (bx1 == 0: none)
+  uint32_t serial = 0;              // numbers the boxes as they open
+};
+
 struct TScreen {
   int rows = platform::Screen_Rows;
   std::vector<platform::Cell> cells;  // rows * 80, row-major
@@ -25,6 +37,8 @@ struct TScreen {
   // The text cursor (absolute).
   int cur_col = 1, cur_row = 1;
   platform::Cursor_Shape cursor = platform::Cursor_Shape::Underline;
+  TFocus focus;
+  uint32_t focus_serial = 0;
 };
 
 extern TScreen Scr;
@@ -51,6 +65,11 @@ void Say(int col, int row, std::string_view text);
 void Say_Attr(int col, int row, std::string_view text, uint8_t attr);
 void Set_Attr_Run(int row, int first_col, int last_col, uint8_t attr);  // absolute
 void Clear_Area(int x1, int y1, int x2, int y2);                       // relative
+
+// The focus hints (absolute coordinates).  They change nothing on the screen.
+void Focus_On(int x1, int y1, int x2, int y2);      // a list's bar, the map cursor
+void Focus_On_Box(int x1, int y1, int x2, int y2);  // shown whole where it fits
+void Focus_On_Cursor();                             // the text cursor, wherever it goes
 
 void Set_Output_Window(int x1, int y1, int x2, int y2);
 void Set_Cursor(int col, int row);  // absolute

@@ -247,6 +247,7 @@ void Show_Splash(int col, int row, int effect) {
   if (!b.open) return;
   if (b.copies.size() >= 10) Splash_Fatal("Zu viele Kopien des Fenster !");
   PushWindow(col, row, col + b.width - 1, row + b.height - 1);
+  Focus_On_Box(col, row, col + b.width - 1, row + b.height - 1);
   b.copies.push_back({col, row});
   Show_Rows(b, col, row, effect);
 }

@@ -40,6 +40,7 @@ void PushWindow(int x1, int y1, int x2, int y2) {
   w.y1 = std::max(y1, 1);
   w.x2 = std::min(x2, platform::Screen_Columns);
   w.y2 = std::min(y2, Scr.rows);
+  w.focus = Scr.focus;
   try {
     if (w.x2 >= w.x1 && w.y2 >= w.y1) {
       w.cells.reserve(static_cast<size_t>(w.x2 - w.x1 + 1) * static_cast<size_t>(w.y2 - w.y1 + 1));
@@ -61,6 +62,7 @@ void PopWindow() {
   size_t i = 0;
   for (int y = w.y1; y <= w.y2 && i < w.cells.size(); ++y)
     for (int x = w.x1; x <= w.x2 && i < w.cells.size(); ++x) Cell_At(x, y) = w.cells[i++];
+  Scr.focus = w.focus;
   Windows.stack.pop_back();
 }
 
@@ -95,6 +97,7 @@ void Open_Window(int x1, int y1, int x2, int y2, std::string_view title, std::st
   Check_Lines(foot_lines, room, "Fußtext wurde abgeschnitten!;"_cp);
 
   PushWindow(x1, y1, x2 + 1, y2 + 1);
+  Focus_On_Box(x1, y1, x2 + 1, y2 + 1);
   const uint8_t frame = Colors.Frame();
   const uint8_t inner = Colors.Interior();
   constexpr uint8_t block = 0xDB, upper = 0xDF, lower = 0xDC, right_half = 0xDE, left_half = 0xDD;

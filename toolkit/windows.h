@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "platform/cells.h"
+#include "toolkit/screen.h"
 
 struct TSaved_Window {
   int x1, y1, x2, y2;  // absolute, clipped to the screen
   std::vector<platform::Cell> cells;
+  TFocus focus;  // the focus of what the window covers
 };
 
 struct TWindows {

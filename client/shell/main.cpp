@@ -10,6 +10,7 @@
 #include "client/store/heapmana.h"
 #include "platform/backend.h"
 #include "platform/program_exit.h"
+#include "platform/term_charset.h"
 #include "platform/terminal.h"
 #include "toolkit/errors.h"
 
@@ -21,8 +22,11 @@ int main(int argc, char** argv) {
 
   try {
     platform::Install_Backend(platform::Make_Terminal_Backend(platform::Terminal_Options{}));
+  } catch (const platform::Terminal_Unusable& e) {
+    std::fprintf(stderr, "quarn: %s\n", platform::Locale_Text(e.what()).c_str());
+    return platform::Exit_Terminal_Unusable;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "quarn: %s\n", e.what());
+    std::fprintf(stderr, "quarn: %s\n", platform::Locale_Text(e.what()).c_str());
     return 1;
   }
 

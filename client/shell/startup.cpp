@@ -139,9 +139,7 @@ int Quarn_Main(const std::vector<std::string>& params) {
   if (auto code = Early_Exit_Request()) return *code;
 
   // 1. Module initialisations.
-  bool mono = Has_Switch("/Mono") || platform::Get_Env("COLOR") == "0";
-  if (Has_Switch("/Color")) mono = false;
-  Toolkit_Init(0, mono);
+  Toolkit_Init(0, Mono_Requested(Has_Switch("/Mono"), Has_Switch("/Color")));
   HM_Show_Error_Screen = Show_Text_Screen;
   Install_Reset_Guard();
   Choose_Color_Set(Has_Switch("/Mono"), Has_Switch("/Color"));

@@ -247,6 +247,8 @@ void Frame_Region(int16_t x, int16_t y, uint8_t attr) {
       Set_Attr_Run(y0 + k, x0 + v.W + 1, x0 + v.W + 1, attr);
     }
     Set_Attr_Run(y0 + v.H + 1, x0 + 1, x0 + v.W + 1, attr);
+    // A terminal that shows a part of the screen keeps the cursor's cell in it.
+    if (attr == Cursor_Attr) Focus_On(x0, y0, x0 + v.W + 1, y0 + v.H + 1);
   }
   v.cursor_x = x;
   v.cursor_y = y;

@@ -1,11 +1,13 @@
-// A private tmux server for whole-program tests: a session of 80 x rows
-// cells runs a command; keys go in with send-keys, the screen comes back with
-// capture-pane.
+// A private tmux server for whole-program tests: a session of cols x rows
+// cells (80 x 50 unless a test asks for another size) runs a command in a
+// UTF-8 locale (a command may set its own); keys go in with send-keys, the
+// screen comes back with capture-pane.
 #pragma once
 
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -56,8 +58,22 @@ class Tmux_Session {
     return Read_File(out);
   }
   // Starts the command (a shell command line) in the scratch directory.
-  void Start(const std::string& command, int rows = platform::Screen_Rows) {
-    Tmux({"new-session", "-d", "-x", "80", "-y", std::to_string(rows), "-s", "t", "-c", dir_.string(), command});
+  void Start(const std::string& command, int rows = platform::Screen_Rows, int cols = platform::Screen_Columns) {
+    Tmux({"new-session", "-d", "-x", std::to_string(cols), "-y", std::to_string(rows), "-s", "t", "-c", dir_.string(),
+          "export LC_ALL=C.UTF-8; " + command});
+  }
+  void Resize(int cols, int rows) {
+    Tmux({"resize-window", "-t", "t", "-x", std::to_string(cols), "-y", std::to_string(rows)});
+  }
+  // Sends bytes as they are (mouse reports, say).
+  void Send_Bytes(const std::string& bytes) {
+    std::vector<std::string> keys = {"-H"};
+    for (char c : bytes) {
+      char hex[3];
+      std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(c));
+      keys.push_back(hex);
+    }
+    Send(keys);
   }
   void Send(std::vector<std::string> keys) {
     keys.insert(keys.begin(), {"send-keys", "-t", "t"});

@@ -15,6 +15,9 @@ std::string Show(const Raw_Event& e) {
     snprintf(buf, sizeof buf, "key(%d,%d,0x%02X)", e.key.ch, e.key.scan, e.key.shift);
   else if (e.kind == Raw_Event::Mouse_Change)
     snprintf(buf, sizeof buf, "mouse(%d,%d,b%d,0x%02X)", e.mouse.col, e.mouse.row, e.mouse.buttons, e.mouse.shift);
+  else if (e.kind == Raw_Event::Wheel)
+    snprintf(buf, sizeof buf, "wheel(%+d,%+d at %d,%d,0x%02X)", e.wheel_x, e.wheel_y, e.mouse.col, e.mouse.row,
+             e.mouse.shift);
   else
     snprintf(buf, sizeof buf, "kind%d", e.kind);
   return buf;
@@ -38,6 +41,15 @@ std::string Decoded(std::string_view bytes) {
   std::string out;
   for (const auto& e : Decode_All(bytes)) out += (out.empty() ? "" : " ") + Show(e);
   return out;
+}
+
+std::string W(int dx, int dy, int col, int row, uint8_t shift = 0) {
+  Raw_Event e;
+  e.kind = Raw_Event::Wheel;
+  e.wheel_x = static_cast<int8_t>(dx);
+  e.wheel_y = static_cast<int8_t>(dy);
+  e.mouse = Mouse_State{col, row, 0, shift};
+  return Show(e);
 }
 
 std::string X10(int code, int col, int row) {
@@ -189,7 +201,14 @@ TEST(Input_Decoder, MouseReportsGiveCellsAndButtonsHeld) {
       {"SGR with Ctrl", "\x1b[<16;7;8M", M(7, 8, Button_Left, CT)},
       {"SGR with Alt stands for Shift, too", "\x1b[<8;7;8M", M(7, 8, Button_Left, AL | SR)},
       {"SGR drag moves with the button held", "\x1b[<0;2;2M\x1b[<32;3;2M", M(2, 2, Button_Left) + " " + M(3, 2, Button_Left)},
-      {"SGR wheel is no button", "\x1b[<64;1;1M\x1b[<65;1;1M", ""},
+      // The wheel is no button: an event of its own, one per notch.
+      {"SGR wheel up and down", "\x1b[<64;1;1M\x1b[<65;3;4M", W(0, -1, 1, 1) + " " + W(0, 1, 3, 4)},
+      {"SGR wheel sideways", "\x1b[<66;1;1M\x1b[<67;1;1M", W(-1, 0, 1, 1) + " " + W(1, 0, 1, 1)},
+      {"SGR wheel with Shift", "\x1b[<69;5;6M", W(0, 1, 5, 6, SL)},
+      {"SGR wheel between clicks leaves the buttons", "\x1b[<0;2;2M\x1b[<65;2;2M\x1b[<0;2;2m",
+       M(2, 2, Button_Left) + " " + W(0, 1, 2, 2) + " " + M(2, 2, 0)},
+      {"X10 wheel", X10(64, 9, 9) + X10(65, 9, 9), W(0, -1, 9, 9) + " " + W(0, 1, 9, 9)},
+      {"extra buttons are dropped", "\x1b[<128;1;1M\x1b[<129;1;1M", ""},
       {"SGR outside the screen is clamped", "\x1b[<0;120;70M", M(80, 50, Button_Left)},
       {"X10 press and release", X10(0, 10, 5) + X10(3, 11, 5), M(10, 5, Button_Left) + " " + M(11, 5, 0)},
       {"X10 right with Shift", X10(2 | 4, 80, 50), M(80, 50, Button_Right, SL)},
@@ -243,4 +262,40 @@ TEST(Input_Decoder, GarbageNeitherHangsNorGrowsTheBuffer) {
   EXPECT_EQ(Show(ev), K('q', 16));
   // A control character inside a sequence ends it.
   EXPECT_EQ(Decoded("\x1b[1;\rx"), K(13, 28) + " " + K('x', 45));
+}
+
+TEST(Input_Decoder, MousePositionsWithinTheTerminalsBounds) {
+  // The backend gives the terminal's size: positions beyond 80 x 50 are the
+  // terminal's cells, which the view translates.
+  Input_Decoder d;
+  d.Set_Bounds(120, 40);
+  auto ev = Decode_All("\x1b[<0;110;60M\x1b[<64;130;2M", &d);
+  ASSERT_EQ(ev.size(), 2u);
+  EXPECT_EQ(Show(ev[0]), M(110, 40, Button_Left));
+  EXPECT_EQ(Show(ev[1]), W(0, -1, 120, 2));
+}
+
+TEST(Input_Decoder, ACharsetOtherThanUtf8) {
+  // Latin-9 (ISO-8859-15): 0xE4 is ä, 0xBC is Œ, which code page 437 lacks;
+  // without the charset 0xBC would be read as Latin-1's ¼.
+  std::array<int32_t, 128> latin9;
+  latin9.fill(-1);
+  latin9[0xE4 - 0x80] = 0xE4;
+  latin9[0xBC - 0x80] = 0x152;
+  latin9[0xDF - 0x80] = 0xDF;
+  Input_Decoder plain;
+  EXPECT_EQ(Show(Decode_All("\xbc", &plain).at(0)), K(0xAC, 0));
+  Input_Decoder d;
+  d.Set_Charset(latin9);
+  const Case cases[] = {
+      {"a letter of the charset", "\xe4", K(0x84, 0)},
+      {"two in a row are no UTF-8", "\xe4\xdf", K(0x84, 0) + " " + K(0xE1, 0)},
+      {"a character code page 437 lacks is dropped", "\xbcx", K('x', 45)},
+      {"keys and sequences as always", "\x1b[A\xe4", K(0, K_UP) + " " + K(0x84, 0)},
+  };
+  for (const auto& c : cases) {
+    std::string got;
+    for (const auto& e : Decode_All(c.bytes, &d)) got += (got.empty() ? "" : " ") + Show(e);
+    EXPECT_EQ(got, c.expected) << c.what;
+  }
 }

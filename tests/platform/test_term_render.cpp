@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/term_render.h"
+#include "platform/viewport.h"
 #include "tests/platform/vt_screen.h"
 
 using namespace platform;
@@ -202,4 +203,213 @@ TEST(Term_Caps, TerminfoOfCommonTerminals) {
   EXPECT_EQ(Term_Param(c.cup, 4, 9), "\x1b[5;10H");
   EXPECT_TRUE(c.mouse);
   EXPECT_FALSE(Term_Caps::From_Terminfo("no-such-terminal-type", -1, c));
+}
+
+namespace {
+
+// The rows of a screen shown from a view, as text (the glyphs of each cell).
+std::u32string Row_Of(const Vt_Screen& vt, int row, int from, int cols) {
+  std::u32string s;
+  for (int c = from; c < from + cols; ++c) s += vt.At(c, row).ch;
+  return s;
+}
+
+std::u32string Row_Of(const std::vector<Cell>& cells, int row) {
+  std::u32string s;
+  for (int c = 0; c < W; ++c) {
+    uint8_t ch = cells[static_cast<size_t>((row - 1) * W + c)].ch;
+    s += ch == 0 ? U' ' : cp437::Glyph[ch];
+  }
+  return s;
+}
+
+std::vector<Cell> Numbered_Rows() {
+  std::vector<Cell> cells(W * H, Cell{' ', 0x30});
+  for (int r = 0; r < H; ++r) {
+    std::string text = "Zeile " + std::to_string(r + 1) + " \xC4\xC4 " + std::string(static_cast<size_t>(r % 40), 'x');
+    for (size_t i = 0; i < text.size(); ++i) cells[static_cast<size_t>(r * W) + i] = Cell{static_cast<uint8_t>(text[i]), 0x1E};
+  }
+  return cells;
+}
+
+}  // namespace
+
+TEST(Screen_Renderer, ShowsTheViewCentredOrWithAStatusLine) {
+  auto cells = Numbered_Rows();
+  {
+    // A larger terminal: the screen in the middle, the margins in the
+    // terminal's own colours.
+    Viewport v;
+    v.Resize(100, 60);
+    Screen_Renderer r(Term_Caps::Ansi());
+    Vt_Screen vt(100, 60);
+    std::string out;
+    r.Render(cells.data(), H, 3, 4, Cursor_Shape::Underline, v.Geometry(), {}, out);
+    vt.Feed(out);
+    for (int row : {1, 25, 50}) EXPECT_EQ(Row_Of(vt, row + 5, 11, W), Row_Of(cells, row)) << row;
+    EXPECT_EQ(vt.At(10, 6).ch, U' ');
+    EXPECT_EQ(vt.At(10, 6).bg, 0);
+    EXPECT_EQ(vt.At(11, 6).bg, Screen_Renderer::Ansi_Colour(1));
+    EXPECT_EQ(vt.Cursor_Col(), 13);
+    EXPECT_EQ(vt.Cursor_Row(), 9);
+  }
+  {
+    // 80 x 24, moved down by 20 rows: rows 21 to 43 and the status line.
+    Viewport v;
+    v.Resize(80, 24);
+    v.Move(20, 0);
+    Screen_Renderer r(Term_Caps::Ansi());
+    Vt_Screen vt(80, 24);
+    std::string out;
+    r.Render(cells.data(), H, 3, 4, Cursor_Shape::Underline, v.Geometry(), v.Status_Text(), out);
+    vt.Feed(out);
+    for (int row = 1; row <= 23; ++row) EXPECT_EQ(Row_Of(vt, row, 1, W), Row_Of(cells, row + 20)) << row;
+    EXPECT_EQ(vt.Text().substr(vt.Text().rfind("Zeilen 21-43")), "Zeilen 21-43 von 50, Spalten 1-80  Alt+Pfeile/Mausrad: Ansicht verschieben");
+    EXPECT_EQ(vt.At(1, 24).fg, 0);
+    EXPECT_EQ(vt.At(1, 24).bg, 7);
+    // The cursor (row 4) is not in the view: hidden, not put on another cell.
+    EXPECT_FALSE(vt.cursor_visible);
+    EXPECT_EQ(vt.scrolls, 0);
+  }
+}
+
+TEST(Screen_Renderer, MovingTheViewByARowScrollsTheTerminal) {
+  auto cells = Screen_Of_All_Cells();
+  Viewport v;
+  v.Resize(80, 24);
+  Screen_Renderer r(Term_Caps::Ansi());
+  Vt_Screen vt(80, 24);
+  std::string out;
+  r.Render(cells.data(), H, 1, 1, Cursor_Shape::Hidden, v.Geometry(), v.Status_Text(), out);
+  vt.Feed(out);
+  const size_t full = out.size();
+  size_t one_row = 0;
+  for (int step : {1, 1, 3, -1, -4, 10}) {
+    v.Move(step, 0);
+    out.clear();
+    r.Render(cells.data(), H, 1, 1, Cursor_Shape::Hidden, v.Geometry(), v.Status_Text(), out);
+    vt.Feed(out);
+    const int row0 = v.Geometry().row0;
+    for (int row = 1; row <= 23; ++row) ASSERT_EQ(Row_Of(vt, row, 1, W), Row_Of(cells, row + row0)) << "step " << step << " row " << row;
+    if (std::abs(step) == 1) {
+      // One row of cells (well under two rows' worth of bytes of the full
+      // repaint) and the scrolling itself.
+      EXPECT_LT(out.size(), 2 * full / 23) << step;
+      EXPECT_NE(out.find("\x1b[1;23r"), std::string::npos);
+      one_row = std::max(one_row, out.size());
+    }
+  }
+  EXPECT_GT(vt.region_scrolls, 0);
+  EXPECT_EQ(vt.scrolls, 0);
+  // Without a scroll region the rows are sent again.
+  Term_Caps plain = Term_Caps::Ansi();
+  plain.csr.clear();
+  Screen_Renderer r2(plain);
+  Viewport v2;
+  v2.Resize(80, 24);
+  out.clear();
+  r2.Render(cells.data(), H, 1, 1, Cursor_Shape::Hidden, v2.Geometry(), v2.Status_Text(), out);
+  v2.Move(1, 0);
+  out.clear();
+  r2.Render(cells.data(), H, 1, 1, Cursor_Shape::Hidden, v2.Geometry(), v2.Status_Text(), out);
+  EXPECT_GT(out.size(), 3 * one_row);
+}
+
+TEST(Term_Caps, PaddingAsTheTerminalWantsIt) {
+  Term_Caps c = Term_Caps::Ansi();
+  c.xon = false;
+  c.pb = -1;
+  c.baud = 9600;
+  struct Case {
+    bool xon, npc;
+    int pb;
+    const char* cap;
+    std::string sent;
+  } cases[] = {
+      // 5 ms at 9600 baud: five pad characters (ten bits a character)
+      {false, false, -1, "\x1b[H$<5>", std::string("\x1b[H") + std::string(5, '\0')},
+      {false, false, -1, "$<2.5*>x", std::string(2, '\0') + "x"},
+      {true, false, -1, "\x1b[m$<2>", "\x1b[m"},                               // flow control: none
+      {true, false, -1, "\x1b[J$<50/>", std::string("\x1b[J") + std::string(53, '\0')},  // mandatory
+      {false, false, 19200, "a$<5>b", "ab"},                                   // slower than pb
+      {false, true, -1, "a$<5>b", "ab"},                                       // no pad character
+      {false, false, -1, "$<x>$<5", "$<x>$<5"},                                // no padding at all
+  };
+  for (const auto& k : cases) {
+    c.xon = k.xon;
+    c.npc = k.npc;
+    c.pb = k.pb;
+    EXPECT_EQ(c.Pad(k.cap), k.sent) << k.cap;
+  }
+  // vt100 pads its strings but has flow control: nothing of "$<" is sent.
+  Term_Caps vt100;
+  ASSERT_TRUE(Term_Caps::From_Terminfo("vt100", -1, vt100));
+  ASSERT_NE(vt100.cup.find("$<"), std::string::npos);
+  EXPECT_EQ(vt100.Param(vt100.cup, 4, 9), "\x1b[5;10H");
+  Screen_Renderer r(vt100, Term_Charset::For("ANSI_X3.4-1968", vt100.acsc));
+  auto cells = Screen_Of_All_Cells();
+  std::string out;
+  r.Render(cells.data(), H, 1, 1, Cursor_Shape::Underline, W, H, out);
+  EXPECT_EQ(out.find("$<"), std::string::npos);
+}
+
+TEST(Screen_Renderer, LineDrawingSetAndNoUtf8OutsideAUtf8Locale) {
+  Term_Caps caps = Term_Caps::Ansi();
+  Screen_Renderer r(caps, Term_Charset::For("ANSI_X3.4-1968", caps.acsc));
+  std::vector<Cell> cells(W * H, Cell{' ', 0x30});
+  const std::string text = "\xDA\xC4\xC4\xBF \x84\x94\x81\xE1 \xC9\xCD\xBB";  // ┌──┐ äöüß ╔═╗
+  for (size_t i = 0; i < text.size(); ++i) cells[W + i] = Cell{static_cast<uint8_t>(text[i]), 0x30};
+  std::string out;
+  r.Render(cells.data(), H, 1, 1, Cursor_Shape::Underline, W, H, out);
+  for (unsigned char b : out) ASSERT_LT(b, 0x80);
+  Vt_Screen vt(W, H);
+  vt.Feed(out);
+  EXPECT_EQ(Row_Of(vt, 2, 1, 13), U"\u250C\u2500\u2500\u2510 aous \u250C\u2500\u2510");
+  EXPECT_FALSE(vt.acs);  // left again before the plain characters
+  // The whole code page: one byte each.
+  auto all = Screen_Of_All_Cells();
+  out.clear();
+  r.Invalidate();
+  r.Render(all.data(), H, 1, 1, Cursor_Shape::Underline, W, H, out);
+  for (unsigned char b : out) ASSERT_LT(b, 0x80);
+}
+
+TEST(Screen_Renderer, MonochromeAndBrightBackgrounds) {
+  Screen_Renderer r(Term_Caps::Ansi());
+  EXPECT_NE(r.Attr_String(0x1E).find("\x1b[44m"), std::string::npos);  // the colour set: blue
+  r.Set_Monochrome(true);
+  for (int a : {0x1E, 0x70, 0x07, 0x3F}) {
+    const std::string& s = r.Attr_String(static_cast<uint8_t>(a));
+    EXPECT_EQ(s.find("\x1b[3"), std::string::npos) << a;  // no colour at all
+    EXPECT_EQ(s.find("\x1b[4"), std::string::npos) << a;
+    EXPECT_EQ(s.find("\x1b[9"), std::string::npos) << a;
+  }
+  EXPECT_NE(r.Attr_String(0x70).find("\x1b[7m"), std::string::npos);
+  EXPECT_NE(r.Attr_String(0x0F).find("\x1b[1m"), std::string::npos);
+  r.Set_Monochrome(false);
+
+  // Bit 7 as a bright background: light cyan on white instead of a blinking
+  // light cyan on grey.
+  ASSERT_TRUE(r.Has_Bright_Backgrounds());
+  Vt_Screen vt(W, H);
+  r.Set_Bright_Background(true);
+  vt.Feed(r.Attr_String(0xFB) + "x");
+  EXPECT_FALSE(vt.At(1, 1).blink);
+  EXPECT_EQ(vt.At(1, 1).bg, 15);
+  r.Set_Bright_Background(false);
+  vt.Feed(r.Attr_String(0xFB) + "y");
+  EXPECT_TRUE(vt.At(2, 1).blink);
+  EXPECT_EQ(vt.At(2, 1).bg, 7);
+
+  // Eight colours: the bright forms only where the terminal is known to
+  // take them.
+  Term_Caps eight = Term_Caps::Ansi();
+  eight.colors = 8;
+  EXPECT_FALSE(Screen_Renderer(eight).Has_Bright_Backgrounds());
+  eight.bright_bg_forms = true;
+  Screen_Renderer r8(eight);
+  ASSERT_TRUE(r8.Has_Bright_Backgrounds());
+  r8.Set_Bright_Background(true);
+  vt.Feed(r8.Attr_String(0xA0) + "z");
+  EXPECT_EQ(vt.At(3, 1).bg, 10);
 }

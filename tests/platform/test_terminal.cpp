@@ -186,14 +186,14 @@ TEST(Terminal_Backend, DecodesKeysAndClicksFromTheTerminal) {
   EXPECT_EQ(ev.key.ch, 26);
 }
 
-TEST(Terminal_Backend, TooSmallTerminalWaitsForAResize) {
-  Pty pty(80, 24);
+TEST(Terminal_Backend, BelowTheFloorTheNoticeWaitsForAResize) {
+  Pty pty(30, 10);
   Terminal_Backend t(Options(pty));
-  Vt_Screen small(80, 24);
-  small.Feed(pty.Take("speichern."));
+  Vt_Screen small(30, 10);
+  small.Feed(pty.Take("verloren."));
   EXPECT_EQ(small.Text(),
-            "Das Fenster ist zu klein: QUARN braucht mindestens 80 \u00D7 50 Zeichen (jetzt 80 \u00D7 24). "
-            "Bitte vergr\u00F6\u00DFern \u2013 Esc beendet das Programm ohne zu speichern.");
+            "Das Fenster ist zu klein: QUARN braucht mindestens 40 \u00D7 12 Zeichen (jetzt 30 \u00D7 10). "
+            "Bitte vergr\u00F6\u00DFern \u2013 QUARN wartet so lange, es geht nichts verloren.");
   EXPECT_TRUE(t.Too_Small());
 
   // The program goes on drawing; nothing of it reaches the small terminal.
@@ -201,11 +201,12 @@ TEST(Terminal_Backend, TooSmallTerminalWaitsForAResize) {
   t.Present(cells.data(), Screen_Rows, 1, 1, Cursor_Shape::Underline);
   EXPECT_EQ(pty.Take("Z", 100).find('Z'), std::string::npos);
 
-  // Keys on the notice are swallowed; a resize to 80 x 50 brings the last
-  // screen back in full and is reported.
-  pty.Type("x");
+  // Keys on the notice are swallowed, Esc too: it no longer ends the
+  // program (which lost every unsaved edit).  A resize to 80 x 50 brings the
+  // last screen back in full and is reported.
+  pty.Type("x\x1b");
   std::thread grow([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
     pty.Resize(100, 52);
     raise(SIGWINCH);  // the pty is not our controlling terminal
   });
@@ -217,24 +218,29 @@ TEST(Terminal_Backend, TooSmallTerminalWaitsForAResize) {
   std::string redraw = pty.Take("Z");
   Vt_Screen vt(100, 52);
   vt.Feed(redraw);
-  EXPECT_EQ(vt.At(5, 3).ch, U'\u2554');
-  EXPECT_EQ(vt.At(80, 50).ch, U'Z');
-  EXPECT_EQ(vt.At(81, 50).ch, U' ');
-  EXPECT_FALSE(t.Poll(ev, 20));  // the swallowed x stays swallowed
+  // Centred: 10 columns and one row of margin.
+  EXPECT_EQ(vt.At(15, 4).ch, U'\u2554');
+  EXPECT_EQ(vt.At(90, 51).ch, U'Z');
+  EXPECT_EQ(vt.At(91, 51).ch, U' ');
+  EXPECT_FALSE(t.Poll(ev, 20));  // the swallowed keys stay swallowed
 
-  // Too small again, and Esc ends the program.
-  pty.Resize(79, 60);
+  // Too small again: the notice says the new size, and Esc still waits.
+  pty.Resize(39, 60);
   raise(SIGWINCH);
   pty.Type("\x1b");
-  try {
-    t.Poll(ev, 100);
-    ADD_FAILURE() << "Esc on the notice did not end the program";
-  } catch (const Program_Exit& e) {
-    EXPECT_EQ(e.code, Exit_Terminal_Too_Small);
-  }
-  Vt_Screen narrow(79, 60);
-  narrow.Feed(pty.Take("speichern."));
-  EXPECT_NE(narrow.Text().find("(jetzt 79 \u00D7 60)"), std::string::npos) << narrow.Text();
+  std::string notice;
+  std::thread back([&] {
+    notice = pty.Take("verloren.");
+    pty.Resize(80, 50);
+    raise(SIGWINCH);
+  });
+  ASSERT_TRUE(t.Poll(ev, 50));
+  back.join();
+  EXPECT_EQ(ev.kind, Raw_Event::Resize);
+  EXPECT_FALSE(t.Poll(ev, 20));
+  Vt_Screen narrow(39, 60);
+  narrow.Feed(notice);
+  EXPECT_NE(narrow.Text().find("(jetzt 39 \u00D7 60)"), std::string::npos) << narrow.Text();
 }
 
 TEST(Terminal_Backend, SuspendHandsTheTerminalBack) {
@@ -355,4 +361,42 @@ TEST(Terminal_Backend, RefusesWhatIsNoTerminal) {
   EXPECT_THROW(Terminal_Backend t(o), std::runtime_error);
   close(p[0]);
   close(p[1]);
+}
+
+TEST(Terminal_Backend, RefusesATerminalThatCannotAddressTheCursor) {
+  const char* saved = std::getenv("TERM");
+  const std::string before = saved ? saved : "";
+  struct Case {
+    const char* term;  // nullptr: $TERM unset
+    bool usable;
+  } cases[] = {{"dumb", false}, {nullptr, false}, {"", false}, {"no-such-terminal-type", true}, {"vt100", true}};
+  for (const auto& c : cases) {
+    Pty pty(80, 50);
+    Terminal_Options o = Options(pty);
+    o.term.clear();
+    if (c.term)
+      setenv("TERM", c.term, 1);
+    else
+      unsetenv("TERM");
+    if (c.usable) {
+      EXPECT_NO_THROW(Terminal_Backend t(o)) << (c.term ? c.term : "unset");
+    } else {
+      try {
+        Terminal_Backend t(o);
+        ADD_FAILURE() << "taken: " << (c.term ? c.term : "unset");
+      } catch (const Terminal_Unusable& e) {
+        EXPECT_NE(std::string(e.what()).find("Cursor"), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos);
+      }
+      // Nothing reached the terminal, and its modes are as they were.
+      EXPECT_EQ(pty.Take({}, 50), "") << (c.term ? c.term : "unset");
+      termios now{};
+      tcgetattr(pty.Slave(), &now);
+      EXPECT_TRUE(now.c_lflag & ICANON);
+    }
+  }
+  if (saved)
+    setenv("TERM", before.c_str(), 1);
+  else
+    unsetenv("TERM");
 }

@@ -1,6 +1,7 @@
 // A small terminal for the tests: it reads what the renderer sends to an ANSI
-// terminal (cursor addressing, SGR colours, clear, UTF-8) and keeps the grid,
-// so that tests compare what a terminal would show with the cells.
+// terminal (cursor addressing, SGR colours, clear, UTF-8, the scroll region,
+// index and reverse index, the line-drawing set) and keeps the grid, so that
+// tests compare what a terminal would show with the cells.
 #pragma once
 
 #include <algorithm>
@@ -28,7 +29,22 @@ class Vt_Screen {
       } else if (b == '\a') {
         ++bells;
         ++i;
+      } else if (b == '\n') {
+        Index(1);
+        ++i;
+      } else if (b == '\r') {
+        c_ = 0;
+        pending_ = false;
+        ++i;
       } else if (b < 0x20) {
+        ++i;
+      } else if (acs && b >= 0x60 && b < 0x7F) {
+        // The VT100 line-drawing set, as far as the tests need it.
+        static const char32_t lines[] = {U'\u25C6', U'\u2592', 0, 0, 0, 0, U'\u00B0', U'\u00B1', U'\u2591', 0,
+                                         U'\u2518', U'\u2510', U'\u250C', U'\u2514', U'\u253C', 0, 0,
+                                         U'\u2500', 0, 0, U'\u251C', U'\u2524', U'\u2534', U'\u252C', U'\u2502'};
+        char32_t g = b - 0x60 < 25 ? lines[b - 0x60] : 0;
+        Print(g ? g : static_cast<char32_t>(b));
         ++i;
       } else {
         long cp = cp437::Decode_Utf8(s, i);
@@ -73,12 +89,26 @@ class Vt_Screen {
   int cursor_style = -1;
   bool alternate = false;
   bool mouse = false;
-  int scrolls = 0;
+  int scrolls = 0;          // the whole screen scrolled by writing past its end
+  int region_scrolls = 0;   // lines scrolled inside a scroll region
+  bool acs = false;         // the line-drawing set is selected
 
  private:
   size_t Escape(std::string_view s, size_t i) {
     if (i + 1 >= s.size()) return s.size();
-    if (s[i + 1] == '(' || s[i + 1] == ')') return std::min(s.size(), i + 3);  // character set
+    if (s[i + 1] == '(') {  // G0: the line-drawing set or ASCII
+      if (i + 2 < s.size()) acs = s[i + 2] == '0';
+      return std::min(s.size(), i + 3);
+    }
+    if (s[i + 1] == ')') return std::min(s.size(), i + 3);
+    if (s[i + 1] == 'M') {  // reverse index
+      Index(-1);
+      return i + 2;
+    }
+    if (s[i + 1] == 'D') {
+      Index(1);
+      return i + 2;
+    }
     if (s[i + 1] != '[') return i + 2;
     size_t j = i + 2;
     std::string params;
@@ -104,6 +134,17 @@ class Vt_Screen {
       pending_ = false;
     } else if (fin == 'J' && p[0] == 2) {
       for (auto& c : grid_) c = Vt_Cell{};
+    } else if (fin == 'r') {
+      top_ = std::max(p[0], 1) - 1;
+      bottom_ = (p.size() > 1 && p[1] > 0 ? p[1] : rows_) - 1;
+      r_ = c_ = 0;
+      pending_ = false;
+    } else if (fin == 'S' || fin == 'T') {
+      int n = std::max(p[0], 1);
+      int keep_r = r_;
+      r_ = fin == 'S' ? bottom_ : top_;
+      for (int k = 0; k < n; ++k) Index(fin == 'S' ? 1 : -1);
+      r_ = keep_r;
     } else if (fin == 'm') {
       for (int v : p) Sgr(v);
     } else if (fin == 'q' && params.find(' ') != std::string::npos) {
@@ -120,6 +161,30 @@ class Vt_Screen {
     else if (v >= 40 && v <= 47) cur_.bg = v - 40;
     else if (v >= 90 && v <= 97) cur_.fg = v - 90 + 8;
     else if (v >= 100 && v <= 107) cur_.bg = v - 100 + 8;
+  }
+
+  // Cursor down (1) or up (-1) a line; at the edge of the scroll region its
+  // lines move instead.
+  void Index(int dir) {
+    pending_ = false;
+    if (dir > 0 && r_ == bottom_) {
+      Scroll_Region(1);
+    } else if (dir < 0 && r_ == top_) {
+      Scroll_Region(-1);
+    } else {
+      r_ = std::clamp(r_ + dir, 0, rows_ - 1);
+    }
+  }
+  void Scroll_Region(int dir) {
+    ++region_scrolls;
+    auto row = [&](int r) { return grid_.begin() + static_cast<std::ptrdiff_t>(r * cols_); };
+    if (dir > 0) {
+      std::copy(row(top_ + 1), row(bottom_ + 1), row(top_));
+      std::fill(row(bottom_), row(bottom_ + 1), Vt_Cell{});
+    } else {
+      std::copy_backward(row(top_), row(bottom_), row(bottom_ + 1));
+      std::fill(row(top_), row(top_ + 1), Vt_Cell{});
+    }
   }
 
   void Print(char32_t ch) {
@@ -143,6 +208,7 @@ class Vt_Screen {
   int cols_, rows_;
   std::vector<Vt_Cell> grid_;
   int r_ = 0, c_ = 0;
+  int top_ = 0, bottom_ = rows_ - 1;
   bool pending_ = false;
   Vt_Cell cur_;
 };

@@ -39,20 +39,32 @@ TEST_F(Windows_Test, ColourSets) {
   struct Case {
     bool mono_switch, color_switch;
     const char* env;
+    const char* no_color;
     bool mono;
   } cases[] = {
-      {false, false, nullptr, false}, {true, false, nullptr, true}, {false, false, "0", true},
-      {false, false, "1", false},     {true, true, nullptr, false}, {false, true, "0", false},
+      {false, false, nullptr, nullptr, false}, {true, false, nullptr, nullptr, true},
+      {false, false, "0", nullptr, true},      {false, false, "1", nullptr, false},
+      {true, true, nullptr, nullptr, false},   {false, true, "0", nullptr, false},
+      // NO_COLOR with any value but the empty one, as COLOR=0; /Color still wins
+      {false, false, nullptr, "1", true},      {false, false, "1", "yes", true},
+      {false, false, nullptr, "", false},      {false, true, nullptr, "1", false},
   };
   for (const auto& c : cases) {
     if (c.env)
       setenv("COLOR", c.env, 1);
     else
       unsetenv("COLOR");
+    if (c.no_color)
+      setenv("NO_COLOR", c.no_color, 1);
+    else
+      unsetenv("NO_COLOR");
     Choose_Color_Set(c.mono_switch, c.color_switch);
-    EXPECT_EQ(Colors.mono, c.mono) << c.mono_switch << c.color_switch << (c.env ? c.env : "-");
+    EXPECT_EQ(Colors.mono, c.mono) << c.mono_switch << c.color_switch << (c.env ? c.env : "-") << (c.no_color ? c.no_color : "-");
+    // The monochrome set shows no colours on the terminal either.
+    EXPECT_EQ(hb->Monochrome(), c.mono);
   }
   unsetenv("COLOR");
+  unsetenv("NO_COLOR");
   Set_Color_Set(false);
   EXPECT_EQ(Colors.Normal(), 0x30);
   EXPECT_EQ(Colors.Emphasis(), 0x1F);

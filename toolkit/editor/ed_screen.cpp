@@ -171,6 +171,7 @@ void Adjust_View() {
 
 void Place_Cursor() {
   Set_Cursor(E->tx1 + E->col - E->left, E->ty1 + E->line - E->top);
+  Focus_On_Cursor();
   Set_Cursor_Shape(E->insert ? platform::Cursor_Shape::Block : platform::Cursor_Shape::Underline);
 }
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <sstream>
 #include <thread>
 
@@ -38,7 +39,7 @@ class Probe_In_Tmux : public ::testing::Test {
   }
 
   std::string Tmux(std::vector<std::string> args) { return session->Tmux(std::move(args)); }
-  void Start(int rows) { session->Start(std::string(PROBE_PATH) + " " + log.string(), rows); }
+  void Start(int rows, int cols = 80) { session->Start(std::string(PROBE_PATH) + " " + log.string(), rows, cols); }
   std::string Screen(bool colours = false) { return session->Screen(colours); }
   std::string Read(const fs::path& p) { return Read_File(p); }
   // Waits until the screen (or the log) holds the text.
@@ -119,20 +120,52 @@ TEST_F(Probe_In_Tmux, ShowsCp437AndDecodesKeysAndClicks) {
   EXPECT_TRUE(Wait_Log("end\n"));
 }
 
-TEST_F(Probe_In_Tmux, TooSmallWindowWaitsForResizeAndEscEnds) {
+// A window smaller than the screen shows a part of it with a status line;
+// Alt-Down and the wheel move the view (the program never sees them), and a
+// click lands on the screen cell it shows.
+TEST_F(Probe_In_Tmux, ASmallWindowShowsAViewThatMovesAndClicksLandRight) {
   Start(24);
-  ASSERT_TRUE(Wait_Screen("Das Fenster ist zu klein")) << Screen();
-  EXPECT_NE(Screen().find("(jetzt 80 \u00D7"), std::string::npos);
+  ASSERT_TRUE(Wait_Screen("Zeilen 1-23 von 50, Spalten 1-80")) << Screen();
+  EXPECT_EQ(Lines(Screen())[0], "QUARN Plattform-Test: Tasten und Maus werden unten angezeigt, F10 beendet.");
+  ASSERT_TRUE(Wait_Log("Bereit.\n"));
 
-  Tmux({"resize-window", "-t", "t", "-x", "100", "-y", "55"});
+  Tmux({"send-keys", "-t", "t", "M-Down", "M-Down"});
+  ASSERT_TRUE(Wait_Screen("Zeilen 3-25 von 50")) << Screen();
+  session->Send_Bytes("\x1b[<65;10;5M");  // the wheel, one notch down
+  ASSERT_TRUE(Wait_Screen("Zeilen 6-28 von 50")) << Screen();
+  EXPECT_EQ(Lines(Screen())[0].substr(0, 7), "3x   0 ");  // row 6 of the screen: CP437 0x30 to 0x3F
+
+  // A click at terminal row 5 is screen row 10; a press on the status line
+  // is dropped with its release.
+  session->Send_Bytes("\x1b[<0;10;5M\x1b[<0;10;5m\x1b[<0;10;24M\x1b[<0;10;24m");
+  Tmux({"send-keys", "-t", "t", "q"});
+  EXPECT_TRUE(Wait_Log("mouse col=10 row=10 buttons=1 shift=0x00\nmouse col=10 row=10 buttons=0 shift=0x00\n"
+                       "key ch=113 scan=16 shift=0x00 'q'\n"))
+      << Read(log);
+  EXPECT_EQ(Read(log).find("scan=160"), std::string::npos) << Read(log);  // no Alt-Down reached it
+
+  Tmux({"send-keys", "-t", "t", "F10"});
+  EXPECT_TRUE(Wait_Log("end\n"));
+}
+
+// Below the floor the notice waits; Esc there does not end the program (it
+// lost every unsaved edit), a larger window brings the screen back centred.
+TEST_F(Probe_In_Tmux, BelowTheFloorTheNoticeWaitsAndEscDoesNotEnd) {
+  Start(10, 30);
+  ASSERT_TRUE(Wait_Screen("Das Fenster ist zu klein")) << Screen();
+  EXPECT_NE(Screen().find("(jetzt 30 \u00D7 10)"), std::string::npos) << Screen();
+  Tmux({"send-keys", "-t", "t", "Escape"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(Read(log).find("exit"), std::string::npos) << Read(log);
+
+  session->Resize(100, 56);
   ASSERT_TRUE(Wait_Screen("Bereit.")) << Screen();
   auto screen = Lines(Screen());
-  EXPECT_EQ(screen[0], "QUARN Plattform-Test: Tasten und Maus werden unten angezeigt, F10 beendet.");
-  EXPECT_EQ(screen[12].substr(0, 7), "Ax   \u00E1");
+  EXPECT_EQ(screen[3], "          QUARN Plattform-Test: Tasten und Maus werden unten angezeigt, F10 beendet.");
+  EXPECT_EQ(screen[15].substr(0, 17), "          Ax   \u00E1");
   EXPECT_TRUE(Wait_Log("resize\n"));
-
-  Tmux({"resize-window", "-t", "t", "-x", "80", "-y", "30"});
-  ASSERT_TRUE(Wait_Screen("30). Bitte")) << Screen();
-  Tmux({"send-keys", "-t", "t", "Escape"});
-  EXPECT_TRUE(Wait_Log("exit " + std::to_string(platform::Exit_Terminal_Too_Small) + "\n")) << Read(log);
+  // The Esc typed on the notice never arrived.
+  EXPECT_EQ(Read(log).find("Esc"), std::string::npos) << Read(log);
+  Tmux({"send-keys", "-t", "t", "F10"});
+  EXPECT_TRUE(Wait_Log("end\n"));
 }
