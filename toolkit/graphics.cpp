@@ -82,6 +82,8 @@ int Init_Graph() {
     Set_Palette_Now(standard);
     Graph.palette_changed = true;
   }
+  Graph.bright_backgrounds = platform::Screen().Bright_Backgrounds();
+  if (Graph.bright_backgrounds) platform::Screen().Set_Bright_Background(true);
   Graph.active = true;
   Graph.fill = 15;
   Show_Pixels(0, 0, Graph.px_w - 1, Graph.px_h - 1);
@@ -91,6 +93,8 @@ int Init_Graph() {
 void Close_Graph() {
   if (!Graph.active) return;
   Graph.active = false;
+  if (Graph.bright_backgrounds) platform::Screen().Set_Bright_Background(false);
+  Graph.bright_backgrounds = false;
   Set_Cursor_Shape(Graph.saved_cursor);
   if (Graph.palette_changed) {
     Set_Palette_Now(Graph.saved_palette);
@@ -129,6 +133,12 @@ uint8_t Block_Pixel(int px, int py) {
 platform::Cell Block_Cell(uint8_t upper, uint8_t lower) {
   upper &= 15;
   lower &= 15;
+  if (Graph.bright_backgrounds) {
+    // The background takes all 16 colours (bit 7 its bright half).
+    auto back = [](uint8_t c) { return static_cast<uint8_t>((c & 7) << 4 | (c & 8 ? 0x80 : 0)); };
+    if (upper == lower) return {' ', static_cast<uint8_t>(back(upper) | upper)};
+    return {Upper_Half, static_cast<uint8_t>(back(lower) | upper)};
+  }
   if (upper == lower) {
     if (upper < 8) return {' ', Attr(upper, upper)};
     return {Full_Block, Attr(upper, upper & 7)};
@@ -139,7 +149,8 @@ platform::Cell Block_Cell(uint8_t upper, uint8_t lower) {
 }
 
 TCell_Pixels Cell_Pixels(const platform::Cell& cell) {
-  const uint8_t fg = cell.attr & 15, bg = (cell.attr >> 4) & 7;
+  const uint8_t fg = cell.attr & 15;
+  const uint8_t bg = static_cast<uint8_t>(((cell.attr >> 4) & 7) | (Graph.bright_backgrounds && (cell.attr & 0x80) ? 8 : 0));
   switch (cell.ch) {
     case Upper_Half: return {fg, bg};
     case Lower_Half: return {bg, fg};

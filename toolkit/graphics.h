@@ -11,6 +11,12 @@
 // rectangle drawn last over its centre.  Logical pixels are square on the
 // screen, which the aspect ratio reports.
 //
+// Where the screen has 16 background colours (platform::Backend::
+// Bright_Backgrounds), graphics switches bit 7 of the attribute from blinking
+// to a bright background, as the VGA's attribute mode could, so a cell shows
+// any two of the 16 colours; elsewhere two different bright colours in one
+// cell show the lower one dim.
+//
 // Entering graphics takes the whole text screen, as a mode set did: the
 // caller saves what it wants back (PushWindow) and restores it after
 // Close_Graph.  While graphics is on, the text cursor is hidden and the
@@ -47,6 +53,8 @@ struct TGraph {
   platform::Cursor_Shape saved_cursor = platform::Cursor_Shape::Underline;
   bool palette_changed = false;
   uint8_t saved_palette[64][3] = {};
+  // Bit 7 of a cell's attribute is the bright half of its background.
+  bool bright_backgrounds = false;
 };
 
 extern TGraph Graph;
@@ -80,9 +88,9 @@ void Bar(int64_t x1, int64_t y1, int64_t x2, int64_t y2);
 uint8_t Block_Pixel(int px, int py);
 
 // The two block pixels a text cell shows, upper and lower, as the cell
-// encoding above gives them.  Cells whose halves are both bright colours (8
-// to 15) and differ show the lower one dim (a text background has 8 colours,
-// bit 7 blinks), and read back that way.
+// encoding above gives them.  With 16 backgrounds every pair reads back as it
+// was; with eight, cells whose halves are both bright colours (8 to 15) and
+// differ show the lower one dim (bit 7 blinks), and read back that way.
 struct TCell_Pixels {
   uint8_t upper, lower;
 };

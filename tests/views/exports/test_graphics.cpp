@@ -23,6 +23,18 @@ TEST_F(Graphics_Test, EveryPairOfColoursReadsBackFromItsCell) {
     }
 }
 
+TEST_F(Graphics_Test, WithSixteenBackgroundsEveryPairReadsBackAsItWas) {
+  hb->Set_Bright_Backgrounds_Available(true);
+  ASSERT_EQ(Init_Graph(), Graph_Ok);
+  for (int up = 0; up < 16; ++up)
+    for (int low = 0; low < 16; ++low) {
+      const TCell_Pixels p = Cell_Pixels(Block_Cell(static_cast<uint8_t>(up), static_cast<uint8_t>(low)));
+      EXPECT_EQ(p.upper, up) << up << "/" << low;
+      EXPECT_EQ(p.lower, low) << up << "/" << low;
+    }
+  Close_Graph();
+}
+
 TEST_F(Graphics_Test, GraphicsTakesTheScreenAndHidesTheCursor) {
   Say_Attr(1, 1, "Text", 0x1F);
   Set_Cursor_Shape(k::Cursor_Shape::Block);

@@ -60,6 +60,36 @@ TEST_F(Graphic_Overview_Test, RegionsAroundTheCentreInTheirColours) {
   EXPECT_EQ(Cell_At(40, 26), (platform::Cell{0xDB, Attr(10, 2)}));
 }
 
+// At cell widths of 5 and less two regions share a text cell, one above the
+// other.  Where the screen has 16 backgrounds both keep their colours (bit 7
+// of the attribute is the bright half of the background while the overview
+// is up); with eight the lower of two bright colours can only be dim.
+TEST_F(Graphic_Overview_Test, TwoRegionsInOneCellKeepTheirColoursWithSixteenBackgrounds) {
+  // At width 5 region (x, y) is block pixel (39 + x, 49 + y): y = -1 and 0
+  // share text row 25.
+  Land(0, -1, Gletscher);
+  Land(1, -1, Ebene);
+  Land(2, -1, Wald);
+  Land(0, 0, Ebene);
+  Land(1, 0, Gletscher);
+  Land(2, 0, Ebene);
+  struct Case {
+    bool sixteen;
+    const char* pixels;
+  } cases[] = {{true, "FA2\nAFA"}, {false, "FA2\n27A"}};
+  for (const auto& c : cases) {
+    hb->Set_Bright_Backgrounds_Available(c.sixteen);
+    Until_Waiting([] { Graphic_Overview(0, 0, 5); });
+    EXPECT_EQ(Pixels(39, 48, 41, 49), c.pixels) << c.sixteen;
+    EXPECT_EQ(hb->Bright_Background(), c.sixteen);
+    // Ebene over Gletscher: light green on white, the white background with
+    // bit 7 as its bright half.
+    if (c.sixteen) EXPECT_EQ(Cell_At(41, 25), (platform::Cell{0xDF, static_cast<uint8_t>(0x80 | Attr(10, 7))}));
+    Close_Graph();
+    EXPECT_FALSE(hb->Bright_Background());  // blinking again for the text screen
+  }
+}
+
 TEST_F(Graphic_Overview_Test, OnlyRegionsInsideTheWindowAreDrawn) {
   // The window reaches from 19 columns left of the centre to 20 right of
   // it, and from 24 rows above to 25 below.
