@@ -5,18 +5,6 @@
 
 // ------------------------------------------------------------- blanks
 
-std::string_view Trim(std::string_view text) { return Trim_Right(Trim_Left(text)); }
-
-std::string_view Trim_Left(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  return first == std::string_view::npos ? std::string_view() : text.substr(first);
-}
-
-std::string_view Trim_Right(std::string_view text) {
-  const size_t last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
-}
-
 std::string Blanks(int n) { return std::string(static_cast<size_t>(std::clamp(n, 0, 255)), ' '); }
 
 std::string Replicate(char ch, int n) { return std::string(static_cast<size_t>(std::clamp(n, 0, 255)), ch); }

@@ -13,9 +13,18 @@
 
 // The text without the blanks at its ends (at its start, at its end).  The
 // view points into the text given.
-std::string_view Trim(std::string_view text);
-std::string_view Trim_Left(std::string_view text);
-std::string_view Trim_Right(std::string_view text);
+// Inline: the report reader trims every value line.
+inline std::string_view Trim_Left(std::string_view text) {
+  size_t first = 0;
+  while (first < text.size() && text[first] == ' ') ++first;
+  return first == text.size() ? std::string_view() : text.substr(first);
+}
+inline std::string_view Trim_Right(std::string_view text) {
+  size_t end = text.size();
+  while (end > 0 && text[end - 1] == ' ') --end;
+  return end == 0 ? std::string_view() : text.substr(0, end);
+}
+inline std::string_view Trim(std::string_view text) { return Trim_Right(Trim_Left(text)); }
 
 std::string Blanks(int n);              // n <= 255
 std::string Replicate(char ch, int n);  // n <= 255

@@ -23,6 +23,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -166,6 +167,14 @@ void Reset_Peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 using Clock = std::chrono::steady_clock;
 double Ms_Since(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+// The processor time of this thread (what the work costs when other programs
+// share the machine), in milliseconds.
+double Cpu_Ms() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
@@ -177,7 +186,8 @@ struct TGame {
   std::vector<std::string> args;  // of gen_report
   std::string path;
   int64_t bytes = 0;
-  double getline_ms = 0, lines_ms = 0, read_ms = 0;
+  double getline_ms = 0, lines_ms = 0, read_ms = 0;           // wall clock
+  double getline_cpu = 0, read_cpu = 0;                         // processor time
 };
 
 bool Generate(TGame& g) {
@@ -188,19 +198,23 @@ bool Generate(TGame& g) {
 
 // Reading a game and reading its lines, in turn, `rounds` times.
 void Time_Game(TGame& g, int rounds) {
-  std::vector<double> gl, bl, rd;
+  std::vector<double> gl, bl, rd, glc, rdc;
   const std::string saved = g_path;
   g_path = g.path;
   for (int i = 0; i < rounds; ++i) {
     auto t0 = Clock::now();
+    double c0 = Cpu_Ms();
     benchmark::DoNotOptimize(Getline_Lines(g.path));
+    glc.push_back(Cpu_Ms() - c0);
     gl.push_back(Ms_Since(t0));
     t0 = Clock::now();
     benchmark::DoNotOptimize(Read_Lines());
     bl.push_back(Ms_Since(t0));
     Fresh_World();
     t0 = Clock::now();
+    c0 = Cpu_Ms();
     Read_Report_Once();
+    rdc.push_back(Cpu_Ms() - c0);
     rd.push_back(Ms_Since(t0));
     Dispose_World_Lists();
   }
@@ -208,6 +222,8 @@ void Time_Game(TGame& g, int rounds) {
   g.getline_ms = Median(gl);
   g.lines_ms = Median(bl);
   g.read_ms = Median(rd);
+  g.getline_cpu = Median(glc);
+  g.read_cpu = Median(rdc);
 }
 
 // The headless screen of a whole run of the client, with the moments the
@@ -404,6 +420,9 @@ int main(int argc, char** argv) {
                 g.what.c_str(), static_cast<double>(g.bytes) / 1e6, g.getline_ms, g.lines_ms, g.read_ms,
                 g.read_ms / static_cast<double>(g.bytes) / per_byte_1);
     Aim(("reading the report / its lines, " + g.what).c_str(), g.read_ms / g.getline_ms, 2.0);
+    Aim(("  the same in processor time (" + std::to_string(static_cast<int>(g.read_cpu + 0.5)) + " / " +
+         std::to_string(static_cast<int>(g.getline_cpu + 0.5)) + " ms)").c_str(),
+        g.read_cpu / g.getline_cpu, 2.0);
   }
   Aim("peak resident memory while reading / the report's size", peak_ratio, 2.0);
   const TRun_Times run = Time_Client(games[0], rounds);

@@ -95,6 +95,9 @@ void Add_32(int32_t& field, int64_t v) {
   field = static_cast<int32_t>(s);
 }
 
+// The number of a talent or item line; most of them are a plain 0.
+int64_t Value_Of(std::string_view v) { return v.size() == 1 && v[0] == '0' ? 0 : Read_Number(v); }
+
 // A version as the header gives it: a real number with a decimal point.
 double Read_Version(std::string_view text) {
   text = Trim(text);
@@ -570,7 +573,7 @@ void Talents_Block() {
   R().tag = Tag_Talents;
   for (uint8_t code : codes) {
     std::string_view v = Block_Value();
-    int64_t n = Read_Number(v);
+    int64_t n = Value_Of(v);
     if (n != 0) Append_Attribute(code, v);
     if (code == 77 && n > 0) World.Region.Own_Mage = true;
   }
@@ -604,7 +607,7 @@ void Items_Block() {
   r.tag = Tag_Items;
   for (uint8_t code : codes) {
     std::string_view v = Block_Value();
-    if (Read_Number(v) != 0) Append_Attribute(code, v);
+    if (Value_Of(v) != 0) Append_Attribute(code, v);
   }
   if (World.Report_Version < 6.0) {
     r.q.assign(F().Value_View());

@@ -771,6 +771,16 @@ void THMListe::Replace() {
     return;
   }
   uint16_t len = Record_Length(buffer_);
+  if (HeapMana.budget == HM_Unlimited && !swapped_ && cur_ >= 0) {
+    unsigned char* rec = win_[static_cast<size_t>(cur_)];
+    if (Record_Length(rec) == len) {
+      // Without a budget a record of the same length is replaced in place.
+      std::memcpy(rec, buffer_, len);
+      modified_ = true;
+      age_ = 1;
+      return;
+    }
+  }
   int64_t need = len + HM_Links_Unsorted;
   while (Mem_Avail() < need && Swap_Request()) {
   }
