@@ -59,17 +59,14 @@ void Expect_Same(std::string_view what, std::string_view first, std::string_view
 // the part after it (all of it in the first part when the mark is missing).
 void Split(std::string_view input, std::string_view mark, std::string_view& first, std::string_view& rest);
 
-}  // namespace fuzz
-
-namespace fuzz {
-
 // For a target whose input can name files and programs (the whole client,
 // where typed keys reach every file form and the checker setting): from
 // here on this process writes only below its scratch directory and the
 // directories the fuzzer was given (corpus, artifacts), and starts no
-// program.  A new mount namespace makes every other mount read-only; a
-// seccomp filter refuses execve.  Where the namespace cannot be had the process
-// ends with a message.
+// program.  A new mount namespace (in a new user namespace when the user
+// may not make one otherwise) makes every other mount read-only; a seccomp
+// filter refuses execve.  Where that cannot be had the process ends with a
+// message.  QUARN_FUZZ_UNCONFINED leaves the process as it is.
 void Confine(int argc, char** argv);
 
 }  // namespace fuzz

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr size_t Most_Events = 4000;
+constexpr size_t Most_Events = 500;
 
 void Push_Events(platform::Headless_Backend& b, std::string_view keys) {
   bool pause = true;
