@@ -10,6 +10,10 @@
 #include "platform/files.h"
 #include "toolkit/text.h"
 
+namespace {
+constexpr size_t Read_Piece = 16 * Report_Block_Size;
+}  // namespace
+
 TReport_File::~TReport_File() { Close(); }
 
 bool TReport_File::Open(const std::string& path) {
@@ -22,7 +26,9 @@ bool TReport_File::Open(const std::string& path) {
   }
   file_ = platform::Open_File(path, "rb");
   if (!file_) return false;
-  std::setvbuf(file_, nullptr, _IOFBF, 64 * 1024);  // fewer reads of the system
+  std::setvbuf(file_, nullptr, _IONBF, 0);  // read in pieces of Read_Piece into read_buf_
+  if (!read_buf_) read_buf_ = std::make_unique<char[]>(Read_Piece);
+  read_len_ = read_pos_ = 0;
   if (std::fseek(file_, 0, SEEK_END) == 0) {
     long n = std::ftell(file_);
     size_ = n > 0 ? n : 0;
@@ -61,12 +67,18 @@ bool TReport_File::Fill() {
   if (from_memory_) {
     size_t start = static_cast<size_t>(consumed_);
     n = std::min<size_t>(Report_Block_Size, memory_.size() - start);
-    std::memcpy(block_, memory_.data() + start, n);
+    block_ = memory_.data() + start;
   } else if (file_) {
-    n = std::fread(block_, 1, Report_Block_Size, file_);
-    // A failed read is a disk read error, not the end of the report: what
-    // follows it would be missing without a word.
-    if (n < static_cast<size_t>(Report_Block_Size) && std::ferror(file_)) throw Report_Read_Error{100};
+    if (read_pos_ >= read_len_) {
+      read_len_ = std::fread(read_buf_.get(), 1, Read_Piece, file_);
+      read_pos_ = 0;
+      // A failed read is a disk read error, not the end of the report: what
+      // follows it would be missing without a word.
+      if (read_len_ < Read_Piece && std::ferror(file_)) throw Report_Read_Error{100};
+    }
+    n = std::min<size_t>(Report_Block_Size, read_len_ - read_pos_);
+    block_ = read_buf_.get() + read_pos_;
+    read_pos_ += n;
   }
   block_len_ = n;
   block_pos_ = 0;

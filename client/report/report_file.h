@@ -1,5 +1,5 @@
 // The line reader of the computer report: the file is read in blocks of 4096
-// bytes (the stream below it asks the system for 64 KiB at a time), a CR, an
+// bytes (taken from pieces of 64 KiB read from the system at a time), a CR, an
 // LF or CR LF (also across a block boundary) ends a line, and a line may hold
 // at most 1500 characters.  On top of the raw lines sit the report's line
 // forms: value lines, text lines and tagged lines.
@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -80,7 +81,12 @@ class TReport_File {
   FILE* file_ = nullptr;
   std::string memory_;  // the bytes of Open_Bytes
   bool from_memory_ = false;
-  char block_[Report_Block_Size];
+  // The block: 4096 bytes of what was read from the system in one piece
+  // (64 KiB at a time), or of the bytes of Open_Bytes; not copied again.
+  const char* block_ = nullptr;
+  std::unique_ptr<char[]> read_buf_;
+  size_t read_len_ = 0;
+  size_t read_pos_ = 0;
   size_t block_len_ = 0;
   size_t block_pos_ = 0;
   bool skip_lf_ = false;  // the last line ended with CR
