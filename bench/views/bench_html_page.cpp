@@ -17,7 +17,7 @@
 
 #include "bench/views/generated_world.h"
 #include "client/views/html_map.h"
-#include "tests/views/pictures/browser.h"
+#include "tests/views/browser.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // temporary unit number).
 #include <gtest/gtest.h>
 
-#include "tests/orders/orders_world.h"
+#include "tests/support/world_test.h"
 
 namespace {
 
