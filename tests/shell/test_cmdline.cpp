@@ -7,14 +7,18 @@
 #include <fstream>
 
 #include "client/shell/cmdline.h"
+#include "tests/support/param_name.h"
 
 namespace {
 
 struct Case {
+  const char* what;
   std::vector<std::string> params;
   std::string sw;
   std::optional<std::string> value;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
 
 class SwitchTest : public ::testing::TestWithParam<Case> {};
 
@@ -26,14 +30,15 @@ TEST_P(SwitchTest, PrefixAnyCaseFirstCounts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cmdline, SwitchTest,
-    ::testing::Values(Case{{"/r:rep.txt"}, "/R:", "rep.txt"},
-                      Case{{"/R:a", "/R:b"}, "/R:", "a"},
-                      Case{{"/MarkAllPlease"}, "/MarkAll", "Please"},
-                      Case{{"/markall"}, "/MarkAll", ""},
-                      Case{{"/Mark"}, "/MarkAll", std::nullopt},
-                      Case{{"/map(0,-1,2,1)"}, "/map", "(0,-1,2,1)"},
-                      Case{{"report.txt", "/c:befehle.txt"}, "/C:", "befehle.txt"},
-                      Case{{}, "/debug", std::nullopt}));
+    ::testing::Values(Case{"small letters", {"/r:rep.txt"}, "/R:", "rep.txt"},
+                      Case{"the first of two", {"/R:a", "/R:b"}, "/R:", "a"},
+                      Case{"the rest of the word is the value", {"/MarkAllPlease"}, "/MarkAll", "Please"},
+                      Case{"the whole word in small letters", {"/markall"}, "/MarkAll", ""},
+                      Case{"a shorter word is not the switch", {"/Mark"}, "/MarkAll", std::nullopt},
+                      Case{"a value of coordinates", {"/map(0,-1,2,1)"}, "/map", "(0,-1,2,1)"},
+                      Case{"after a plain parameter", {"report.txt", "/c:befehle.txt"}, "/C:", "befehle.txt"},
+                      Case{"no parameters", {}, "/debug", std::nullopt}),
+    [](const auto& info) { return Param_Name(info.param.what); });
 
 TEST(Cmdline, PlainParameterIsTheFirstNonSwitch) {
   Set_Command_Line({"/debug", "first.txt", "second.txt"});

@@ -1,6 +1,7 @@
 // The map: zoom geometry, the grid, the cells of the three zoom levels with
 // their markers and colours, and the cursor frame.
 #include "map_fixture.h"
+#include "tests/support/param_name.h"
 
 #include <unistd.h>
 
@@ -14,6 +15,8 @@ struct Geometry_Case {
   int level, W, H, C, R, S;
   uint8_t grid;
 };
+
+void PrintTo(const Geometry_Case& g, std::ostream* os) { *os << "level " << g.level; }
 
 class Zoom_Geometry : public Map_Test, public ::testing::WithParamInterface<Geometry_Case> {};
 
@@ -32,7 +35,8 @@ TEST_P(Zoom_Geometry, SetsCellsStepAndGrid) {
 INSTANTIATE_TEST_SUITE_P(Map, Zoom_Geometry,
                          ::testing::Values(Geometry_Case{1, 1, 1, 27, 18, 7, 0x33},
                                            Geometry_Case{2, 5, 3, 9, 9, 3, 0x3F},
-                                           Geometry_Case{3, 8, 5, 6, 6, 1, 0x3F}));
+                                           Geometry_Case{3, 8, 5, 6, 6, 1, 0x3F}),
+                         [](const auto& info) { return "level_" + std::to_string(info.param.level); });
 
 TEST_F(Map_Test, InvalidZoomLevelIsAnInternalError) {
   // The internal error writes its log into the current directory.
@@ -114,6 +118,8 @@ struct Cell_Case {
   const char* text;
   const char* attrs;
 };
+
+void PrintTo(const Cell_Case& c, std::ostream* os) { *os << c.what; }
 
 class Map_Cell : public Map_Test, public ::testing::WithParamInterface<Cell_Case> {};
 
@@ -306,7 +312,8 @@ INSTANTIATE_TEST_SUITE_P(
                     r.Terrain = 0x1E;
                     r.Highlight_B = 2;
                   },
-                  "▲", "40"}));
+                  "▲", "40"}),
+    [](const auto& info) { return Param_Name(info.param.what); });
 
 struct Small_Case {
   uint8_t symbol;

@@ -1,6 +1,7 @@
 // The cursor and the window: moves with scrolling and wrapping, zoom, the
 // display switches, marks, the mouse on map cells and the jumps.
 #include "map_fixture.h"
+#include "tests/support/param_name.h"
 
 #include "client/store/regionindex.h"
 #include "platform/headless.h"
@@ -22,6 +23,8 @@ struct Move_Case {
   int dx, dy;
   int16_t cx_after, cy_after, left_after, top_after;
 };
+
+void PrintTo(const Move_Case& c, std::ostream* os) { *os << c.what; }
 
 class Cursor_Move : public Map_Test, public ::testing::WithParamInterface<Move_Case> {};
 
@@ -55,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         Move_Case{"level 3 scrolls by one row", false, 3, 0, 0, 1, 5, 0, 1, 1, 6, 0, 1},
         Move_Case{"level 2 scrolls by three columns", false, 2, 0, 0, 8, 1, 1, 0, 9, 1, 3, 0},
         Move_Case{"level 1 scrolls by seven rows", false, 1, 0, 0, 5, 17, 0, 1, 5, 18, 0, 7},
-        Move_Case{"level 1 scrolls up by seven", false, 1, 0, 0, 5, 0, 0, -1, 5, -1, 0, -7}));
+        Move_Case{"level 1 scrolls up by seven", false, 1, 0, 0, 5, 0, 0, -1, 5, -1, 0, -7}),
+    [](const auto& info) { return Param_Name(info.param.what); });
 
 TEST_F(Map_Test, MovingRemovesTheOldFrameAndDiscardsWaitingKeys) {
   Start_At(0, 0);

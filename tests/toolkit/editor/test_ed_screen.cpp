@@ -3,6 +3,7 @@
 #include "editor_fixture.h"
 #include "platform/keys.h"
 #include "platform/mouse.h"
+#include "tests/support/param_name.h"
 
 namespace {
 
@@ -72,6 +73,8 @@ const Option_Case option_cases[] = {
     {"noeditor.txt wrap=40", "NOEDITOR.TXT", true, 40},
 };
 
+void PrintTo(const Option_Case& c, std::ostream* os) { *os << '"' << c.param << '"'; }
+
 class Options : public Editor_Test, public ::testing::WithParamInterface<Option_Case> {};
 
 TEST_P(Options, Name_And_Wrap) {
@@ -82,7 +85,8 @@ TEST_P(Options, Name_And_Wrap) {
   EXPECT_EQ(Editor_Wrap_Width, c.width);
 }
 
-INSTANTIATE_TEST_SUITE_P(Editor, Options, ::testing::ValuesIn(option_cases));
+INSTANTIATE_TEST_SUITE_P(Editor, Options, ::testing::ValuesIn(option_cases),
+                         [](const auto& info) { return Param_Name(info.param.param); });
 
 TEST_F(Editor_Test, Wrap_Setting_Is_Restored_After_The_Run) {
   Keys("^KQ");
