@@ -19,6 +19,7 @@
 #include "client/orders/unitlist.h"
 #include "client/report/reader.h"
 #include "client/settings/config.h"
+#include "client/store/numbers.h"
 #include "client/store/regionindex.h"
 #include "client/store/world.h"
 #include "client/views/map.h"
@@ -266,6 +267,20 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   if (g_unit_move_ms >= 0)
     std::printf("unit list cursor move with %d comments: %.4f ms (aim < 0.1 ms)\n", g_comments, g_unit_move_ms);
+  {
+    // For comparison: one walk over every comment, the lookup a cursor move
+    // made without the table.
+    auto t0 = Clock::now();
+    constexpr int walks = 20;
+    int64_t sum = 0;
+    for (int i = 0; i < walks; ++i) {
+      THMListe& l = *World.LBemerkung;
+      for (l.GoTop(); !l.Eof(); l.Skip(1)) sum += Read_Long(World.Bemerkung.View());
+    }
+    benchmark::DoNotOptimize(sum);
+    std::printf("one walk over the %d comments (a move's lookup without the table): %.4f ms\n", g_comments,
+                std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / walks);
+  }
   if (g_ctrl_n_ms >= 0) std::printf("map Ctrl-N with %d comments: %.4f ms (aim < 0.1 ms)\n", g_comments, g_ctrl_n_ms);
   Dispose_World_Lists();
   return 0;
