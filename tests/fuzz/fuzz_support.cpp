@@ -132,6 +132,11 @@ platform::Headless_Backend& Fresh_Client(std::string_view answers) {
   platform::Use_Manual_Clock(true);
   platform::Set_Country_Settings(platform::Country{});
   Toolkit_Init(platform::Screen_Rows, false);
+  Fresh_World();
+  return b;
+}
+
+void Fresh_World() {
   Dispose_World_Lists();
   World = TWorld{};
   Create_World_Lists();
@@ -144,7 +149,6 @@ platform::Headless_Backend& Fresh_Client(std::string_view answers) {
   Comments_Init();
   Auto_Orders_Init();
   Map_Exchange_Init();
-  return b;
 }
 
 void Run(const std::function<void()>& reader) {

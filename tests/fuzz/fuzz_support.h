@@ -38,6 +38,9 @@ void Write_File(const std::string& name, std::string_view bytes);
 // (so a box takes it as typed for it), a fresh toolkit, world lists, region
 // index and the state of every reader module.
 platform::Headless_Backend& Fresh_Client(std::string_view answers);
+// Only the world lists, the region index and the state of the reader
+// modules anew (a second pass of an input on the screen of the first).
+void Fresh_World();
 
 // Runs a reader: the ends of the program that inputs may lead to (an exit
 // code, the answers running out) end the input; everything else goes on to

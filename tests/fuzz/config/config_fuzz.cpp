@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     written = write_config() == 0;
   });
   if (!written) return 0;
-  fuzz::Fresh_Client(std::string(16, 'N'));
+  fuzz::Fresh_World();
   std::vector<std::string> second;
   fuzz::Run([&] {
     read_config();

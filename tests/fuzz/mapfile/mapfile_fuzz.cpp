@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!loaded) return 0;  // a cut last record ends the program
   const std::string saved = File_Bytes("QUARN1.DAT");
   if (saved.size() % 100 != 0) __builtin_trap();
-  fuzz::Fresh_Client(std::string(8, 'N'));
+  fuzz::Fresh_World();
   World.Mark_All = mark_all;
   bool again = false;
   fuzz::Run([&] {

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     saved = Save_Map();
   });
   if (!saved) return 0;
-  fuzz::Fresh_Client(std::string(8, 'N'));
+  fuzz::Fresh_World();
   bool again = false;
   fuzz::Run([&] {
     Load_Map();
