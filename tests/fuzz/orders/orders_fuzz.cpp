@@ -12,7 +12,9 @@
 
 namespace {
 
-std::string Without_End_Blanks(std::string_view text) {
+// The lines of a written orders file without their end blanks, and without
+// the lines that are blank then.
+std::string Meaningful_Lines(std::string_view text) {
   std::string out;
   size_t start = 0;
   while (start < text.size()) {
@@ -21,8 +23,10 @@ std::string Without_End_Blanks(std::string_view text) {
     std::string_view line = text.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
-    out.append(line);
-    out += '\n';
+    if (!line.empty()) {
+      out.append(line);
+      out += '\n';
+    }
     start = end + 1;
   }
   return out;
@@ -55,9 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     second = Build_Commands(false);
     again = true;
   });
-  // Reading drops the blanks at the end of a line, so an order cut at its
-  // longest to end in a blank loses that blank once more; nothing else may
-  // change.
-  if (again) fuzz::Expect_Same("the orders file written again", Without_End_Blanks(first), Without_End_Blanks(second));
+  // Reading drops the blanks at the end of a line and skips blank lines, so
+  // an order cut at its longest to end in blanks (or to be only blanks)
+  // loses them once more; nothing else may change.
+  if (again) fuzz::Expect_Same("the orders file written again", Meaningful_Lines(first), Meaningful_Lines(second));
   return 0;
 }
