@@ -33,6 +33,29 @@ std::string Dir_Of(const std::string& path) {
 }
 
 
+// Opens a file for reading without ever waiting for it: only a regular file
+// is opened, and O_NONBLOCK keeps a FIFO that takes the place of one (after
+// the check) from blocking the open.  A directory fails with EISDIR, every
+// other kind of file (FIFO, device, socket) with EINVAL, before it is opened.
+int Open_Regular(const std::string& os_path) {
+  struct stat st {};
+  if (stat(os_path.c_str(), &st) != 0) return -1;
+  if (!S_ISREG(st.st_mode)) {
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return -1;
+  }
+  int fd = open(os_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return -1;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int e = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    close(fd);
+    errno = e;
+    return -1;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
 mode_t Default_Mode() {
   // The mode a newly created file gets, as open(..., 0666) would give it.
   mode_t mask = umask(0);
@@ -53,6 +76,12 @@ bool Write_File_Atomic(const std::string& cp437_path, const std::string& bytes) 
 
   struct stat old {};
   bool had_old = stat(target.c_str(), &old) == 0;
+  // Only a regular file is replaced: a link to a device or a FIFO in the
+  // place of a data file is never swapped for a file of its own.
+  if (had_old && !S_ISREG(old.st_mode)) {
+    errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
+    return false;
+  }
   // A file the user made read-only is not replaced behind that protection:
   // renaming over it would succeed where writing to it is refused.
   if (had_old && access(target.c_str(), W_OK) != 0) return false;
@@ -153,11 +182,10 @@ bool Read_File(const std::string& path, std::string& bytes) {
 
 bool Read_File(const std::string& path, std::string& bytes, size_t most) {
   bytes.clear();
-  int fd = open(Os_Name(path).c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = Open_Regular(Os_Name(path));
   if (fd < 0) return false;
   struct stat st {};
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-    bytes.reserve(std::min(most, static_cast<size_t>(st.st_size)));
+  if (fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(std::min(most, static_cast<size_t>(st.st_size)));
   char buf[1 << 16];
   while (bytes.size() < most) {
     ssize_t n = read(fd, buf, std::min(sizeof buf, most - bytes.size()));
@@ -185,7 +213,20 @@ bool Write_File(const std::string& path, std::string_view bytes) {
   return ok;
 }
 
-std::FILE* Open_File(const std::string& path, const char* mode) { return std::fopen(Os_Name(path).c_str(), mode); }
+std::FILE* Open_File(const std::string& path, const char* mode) {
+  const std::string_view m(mode);
+  if (m.empty() || m[0] != 'r' || m.find('+') != std::string_view::npos) return std::fopen(Os_Name(path).c_str(), mode);
+  // Reading: only a regular file, opened without waiting.
+  int fd = Open_Regular(Os_Name(path));
+  if (fd < 0) return nullptr;
+  std::FILE* f = fdopen(fd, mode);
+  if (!f) {
+    int e = errno;
+    close(fd);
+    errno = e;
+  }
+  return f;
+}
 
 File_Kind Kind_Of(const std::string& path) {
   struct stat st {};

@@ -14,8 +14,9 @@ namespace platform {
 // Replaces a file safely: writes a temporary file in the same directory,
 // flushes it, then renames it over the old one.  The new file keeps the old
 // one's permissions (a new one gets 0666 less the umask); a symbolic link
-// stays a link and its target is replaced.  False (errno kept) on failure,
-// the old file then being untouched.
+// stays a link and its target is replaced.  Only a regular file is replaced
+// (a directory fails with EISDIR, a device or FIFO with EINVAL).  False
+// (errno kept) on failure, the old file then being untouched.
 bool Write_File_Atomic(const std::string& path, const std::string& bytes);
 
 // The name of an existing file: the exact name if it exists, else a
@@ -26,7 +27,9 @@ std::string Find_File(const std::string& path);
 bool File_Exists(const std::string& path);
 
 // The whole file; false (errno kept, `bytes` untouched) when it cannot be
-// opened or read, a directory of the name included.
+// opened or read.  Only regular files are read, and opening never waits: a
+// directory of the name fails with EISDIR, a FIFO, a device or a socket with
+// EINVAL.
 bool Read_File(const std::string& path, std::string& bytes);
 
 // At most `most` bytes from the start of the file.
@@ -37,6 +40,8 @@ bool Read_File(const std::string& path, std::string& bytes, size_t most);
 bool Write_File(const std::string& path, std::string_view bytes);
 
 // A stream on the file (fopen modes); nullptr and errno as fopen gives them.
+// A stream for reading only ("r", "rb") is opened on a regular file alone,
+// as Read_File opens it.
 std::FILE* Open_File(const std::string& path, const char* mode);
 
 // What a name stands for, following symbolic links.

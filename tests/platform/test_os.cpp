@@ -224,13 +224,17 @@ TEST_F(Os, ReadFileTakesWholeFilesAndRefusesWhatCannotBeRead) {
   ASSERT_TRUE(Read_File((dir / "BEFEHLE.TXT").string(), bytes, 9));
   EXPECT_EQ(bytes, "Befehle\r\n");
 
-  // A directory of the name and a missing file cannot be read: false, with
-  // the reason, and what the caller held stays.
+  // A directory of the name, a missing file and whatever is not a regular
+  // file cannot be read: false, with the reason, and what the caller held
+  // stays.  A FIFO without a writer and /dev/zero (which never ends) are
+  // refused at once, without waiting and without reading.
   fs::create_directory(dir / "QUARN3.DAT");
+  ASSERT_EQ(mkfifo((dir / "REPORT.TXT").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", dir / "QUARN1.DAT");
   struct Case {
     const char* name;
     int err;
-  } cases[] = {{"QUARN3.DAT", EISDIR}, {"missing.txt", ENOENT}};
+  } cases[] = {{"QUARN3.DAT", EISDIR}, {"missing.txt", ENOENT}, {"REPORT.TXT", EINVAL}, {"QUARN1.DAT", EINVAL}};
   for (const auto& c : cases) {
     bytes = "held";
     errno = 0;
@@ -238,7 +242,41 @@ TEST_F(Os, ReadFileTakesWholeFilesAndRefusesWhatCannotBeRead) {
     EXPECT_EQ(errno, c.err) << c.name;
     EXPECT_EQ(bytes, "held") << c.name;
     EXPECT_FALSE(Read_File((dir / c.name).string(), bytes, 100)) << c.name;
+    // A stream for reading is refused the same way; one for writing is not
+    // affected (the directory alone cannot be written).
+    errno = 0;
+    std::FILE* f = Open_File((dir / c.name).string(), "rb");
+    EXPECT_EQ(f, nullptr) << c.name;
+    if (f) std::fclose(f);
+    EXPECT_EQ(errno, c.err) << c.name;
   }
+  std::FILE* f = Open_File((dir / "BEFEHLE.TXT").string(), "rb");
+  ASSERT_NE(f, nullptr);
+  char head[8] = {};
+  EXPECT_EQ(std::fread(head, 1, 7, f), 7u);
+  EXPECT_STREQ(head, "Befehle");
+  std::fclose(f);
+}
+
+TEST_F(Os, WriteFileAtomicReplacesOnlyRegularFiles) {
+  // A FIFO in the place of a data file and a link to a device stay what
+  // they are: the save fails and no temporary file is left, neither here
+  // nor beside the device.
+  ASSERT_EQ(mkfifo((dir / "QUARN.CFG").c_str(), 0644), 0);
+  fs::create_symlink("/dev/null", dir / "QUARN1.DAT");
+  for (const char* name : {"QUARN.CFG", "QUARN1.DAT"}) {
+    errno = 0;
+    EXPECT_FALSE(Write_File_Atomic((dir / name).string(), "data")) << name;
+    EXPECT_EQ(errno, EINVAL) << name;
+  }
+  EXPECT_TRUE(fs::is_fifo(dir / "QUARN.CFG"));
+  EXPECT_TRUE(fs::is_symlink(dir / "QUARN1.DAT"));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  int entries = 0;
+  for (const auto& e : fs::directory_iterator(dir)) entries += e.path().filename().string()[0] == '.';
+  EXPECT_EQ(entries, 0);
+  for (const auto& e : fs::directory_iterator("/dev"))
+    EXPECT_NE(e.path().filename().string().rfind(".null.", 0), 0u) << e.path();
 }
 
 // ------------------------------------------------------- country settings

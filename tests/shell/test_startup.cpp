@@ -2,6 +2,9 @@
 // and the shutdown, with the files they leave behind.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -260,3 +263,78 @@ TEST_F(StartupTest, TheListsKeepTheHeapReserveOfTheStart) {
 }
 
 }  // namespace
+
+// The headless screen that keeps the text of every screen it was shown, so
+// that a test can tell which boxes came up on the way.
+class Recording_Screen : public platform::Headless_Backend {
+ public:
+  void Present(const platform::Cell* cells, int rows, int cur_col, int cur_row,
+               platform::Cursor_Shape shape) override {
+    Headless_Backend::Present(cells, rows, cur_col, cur_row, shape);
+    seen += Text(1, 1, 80, Rows());
+  }
+  std::string seen;
+};
+
+// A FIFO or a link to /dev/zero in the place of each data file is a file
+// that cannot be read: the start neither waits for the FIFO nor reads
+// without end, and the saves at the end fail with their boxes instead of
+// replacing what is there.  Only the report is needed: without it the start
+// ends with its message.
+TEST_F(StartupTest, AFifoOrDevZeroInThePlaceOfADataFileIsUnreadable) {
+  struct Case {
+    const char* name;
+    const char* failed_save;  // the box of its save at the end, if any
+  };
+  const Case cases[] = {{"QUARN.CFG", nullptr},
+                        {"QUARN1.DAT", "Kartendaten nicht scheibbar"},
+                        {"BEFEHLE.TXT", "Befehlsdatei BEFEHLE.TXT nicht scheibbar!"},
+                        {"QUARN3.DAT", "Bemerkungen nicht scheibbar"},
+                        {"REPORT.TXT", nullptr}};
+  for (const bool fifo : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (fifo ? " as a FIFO" : " as a link to /dev/zero"));
+      for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+      const bool report = std::string_view(c.name) == "REPORT.TXT";
+      if (!report) fs::copy_file(fs::path(std::getenv("QUARN_SOURCE_DIR")) / "examples/demo/REPORT.TXT",
+                                 dir_ / "REPORT.TXT");
+      if (fifo)
+        ASSERT_EQ(mkfifo((dir_ / c.name).c_str(), 0644), 0);
+      else
+        fs::create_symlink("/dev/zero", dir_ / c.name);
+      auto recording = std::make_unique<Recording_Screen>();
+      Recording_Screen* rec = recording.get();
+      screen_ = rec;
+      platform::Install_Backend(std::move(recording));
+      // Every box is answered by one key: the checker not found, then the
+      // notice screen, Esc and "Beenden ?", or the report's error.
+      Type(' ');
+      if (report) {
+        Type(' ');
+      } else {
+        Type(' ');
+        Type(platform::C_ESC);
+        if (std::string_view(c.name) == "BEFEHLE.TXT") Type(' ');
+        Type('J');
+        if (c.failed_save && std::string_view(c.name) != "BEFEHLE.TXT") Type(' ');
+      }
+      const auto start = std::chrono::steady_clock::now();
+      const int code = Run({"/noexplode"}, report ? 5 : 0);
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      EXPECT_LT(seconds, 1.0);
+      EXPECT_EQ(code, report ? 5 : 0);
+      EXPECT_EQ(screen_->Pending(), 0u);
+      if (c.failed_save) {
+        EXPECT_NE(rec->seen.find(c.failed_save), std::string::npos);
+      }
+      if (report) {
+        EXPECT_NE(rec->seen.find("Datei REPORT.TXT nicht lesbar!"), std::string::npos);
+      }
+      // What stood there is still there.
+      EXPECT_EQ(fs::is_fifo(fs::symlink_status(dir_ / c.name)), fifo);
+      EXPECT_EQ(fs::is_symlink(fs::symlink_status(dir_ / c.name)), !fifo);
+      Exit_Handler();
+    }
+  }
+  EXPECT_TRUE(fs::is_character_file("/dev/zero"));
+}
