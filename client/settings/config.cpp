@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 
 #include "client/store/numbers.h"
 #include "client/store/world.h"
@@ -61,11 +62,15 @@ std::string Unscramble_Line(std::string_view scrambled) {
 }
 
 void Parse_Config(const std::vector<std::string>& lines, TSettings& s) {
-  s.file_version = lines.empty() ? "0.00" : lines[0].substr(0, 9);
+  // A line longer than any setting holds is refused: its setting keeps its
+  // value (an overlong first line makes a file without version).
+  auto refused = [](const std::string& line) { return line.size() > Config_String_Max; };
+  s.file_version = lines.empty() || refused(lines[0]) ? "0.00" : lines[0].substr(0, 9);
   if (s.file_version.empty()) s.file_version = "0.00";
   auto since = [&](std::string_view v) { return std::string_view(s.file_version) >= v; };
   for (size_t n = 2; n <= lines.size(); ++n) {
     const std::string& t = lines[n - 1];
+    if (refused(t)) continue;
     switch (n) {
       case 2:
         if (since("1.00")) s.edit_window = static_cast<uint8_t>(std::clamp<int64_t>(Read_Number(t), 1, 34));
@@ -117,17 +122,19 @@ void Parse_Config(const std::vector<std::string>& lines, TSettings& s) {
 
 std::vector<std::string> Config_Lines(const TSettings& s, int report_turn) {
   int turn = std::max<int>(s.highest_turn, report_turn);
+  // Names are kept to the length the file holds.
+  auto name = [](const std::string& n) { return n.substr(0, Config_String_Max); };
   return {
       std::string(Config_Format_Version),
       std::to_string(s.edit_window),
       "J",
       Letter(s.inventory_mode),
-      s.report_name,
-      s.orders_name,
+      name(s.report_name),
+      name(s.orders_name),
       std::to_string(s.centre_x),
       std::to_string(s.centre_y),
-      s.checker_path,
-      s.export_name,
+      name(s.checker_path),
+      name(s.export_name),
       Letter(s.export_overwrite),
       "J",
       "S",
@@ -187,27 +194,46 @@ std::string Date_Text() {
 
 namespace {
 
-std::vector<std::string> Split_File_Lines(const std::string& bytes) {
-  std::vector<std::string> lines;
+// The file's lines, read in small pieces: each line is kept only up to a
+// length that Parse_Config refuses and the reading ends after the lines the
+// file has, so that a file of any size costs no more memory than a proper
+// one.  CR LF, LF and CR end a line; a last line without an end counts when
+// it is not empty.  False when the file cannot be opened or read.
+bool Read_Config_Lines(const std::string& path, std::vector<std::string>& lines) {
+  // The scrambled form of a line is one character longer than the line.
+  constexpr size_t kept = Config_String_Max + 2;
+  constexpr size_t most_lines = 25;
+  std::FILE* f = platform::Open_File(path, "rb");
+  if (!f) return false;
+  lines.clear();
   std::string cur;
-  bool any = false;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    char c = bytes[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(cur);
-      cur.clear();
-      any = false;
-      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    } else {
-      cur += c;
-      any = true;
+  bool any = false, after_cr = false;
+  char buf[4096];
+  size_t n;
+  while (lines.size() < most_lines && (n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+    for (size_t i = 0; i < n && lines.size() < most_lines; ++i) {
+      const char c = buf[i];
+      if (after_cr) {
+        after_cr = false;
+        if (c == '\n') continue;
+      }
+      if (c == '\r' || c == '\n') {
+        lines.push_back(cur);
+        cur.clear();
+        any = false;
+        after_cr = c == '\r';
+      } else {
+        if (cur.size() < kept) cur += c;
+        any = true;
+      }
     }
   }
-  if (any) lines.push_back(cur);
-  return lines;
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) return false;
+  if (any && lines.size() < most_lines) lines.push_back(cur);
+  return true;
 }
-
-bool Read_Whole(const std::string& path, std::string& out) { return platform::Read_File(path, out); }
 
 // The configuration file as it exists (also under another letter case), or
 // the name to create.
@@ -245,9 +271,9 @@ void read_config() {
   Settings.edition = '*';
   Settings.last_version.assign(1, '0');
   Settings.highest_turn = 0;
-  std::string bytes;
+  std::vector<std::string> lines;
   std::string path = platform::Find_File(Settings.file_name);
-  if (path.empty() || !Read_Whole(path, bytes)) {
+  if (path.empty() || !Read_Config_Lines(path, lines)) {
     if (Settings.checker_path.empty()) {
       std::string found = Find_Checker();
       if (!found.empty()) {
@@ -260,7 +286,6 @@ void read_config() {
       }
     }
   } else {
-    std::vector<std::string> lines = Split_File_Lines(bytes);
     for (auto& l : lines) l = Unscramble_Line(l);
     Parse_Config(lines, Settings);
     auto notes = Upgrade_Messages(Settings.last_version);

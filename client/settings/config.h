@@ -45,7 +45,14 @@ inline constexpr std::string_view Config_Format_Version = "1.34";
 std::string Scramble_Line(std::string_view plain);
 std::string Unscramble_Line(std::string_view scrambled);
 
+// The longest text a line of the file holds (names of files and of the
+// checker): longer names are written cut to it, longer lines are refused
+// when read.
+constexpr size_t Config_String_Max = 255;
+
 // Applies the unscrambled lines of a file (line 1 first) to the settings.
+// A line longer than Config_String_Max is refused: its setting keeps the
+// value it has.
 void Parse_Config(const std::vector<std::string>& lines, TSettings& s);
 // The 25 unscrambled lines that write_config stores; the highest turn is the
 // larger of the stored one and report_turn.

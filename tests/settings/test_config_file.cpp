@@ -159,6 +159,40 @@ TEST_F(Config_File_Test, WrittenSettingsReadBackWithoutMessages) {
   EXPECT_EQ(Settings.date_text.size(), 10u);
 }
 
+// A hand-made file with a name of 100 MB: the name is refused, the lines
+// after it are read, and the file written next is as small as ever.
+TEST_F(Config_File_Test, AHugeNameIsRefusedAndNeverWrittenBack) {
+  {
+    std::vector<std::string> l = Config_Lines(TSettings{}, 0);
+    l[5] = "MEINE.BEF";
+    l[9] = "MEINE.EXP";
+    std::ofstream f("QUARN.CFG", std::ios::binary);
+    for (size_t i = 0; i < l.size(); ++i) {
+      if (i == 4) {
+        // Scrambling only changes the characters; a huge line of them is as
+        // much refused as a huge name.
+        const std::string chunk(1 << 20, 'x');
+        for (int k = 0; k < 100; ++k) f << chunk;
+        f << "\r\n";
+      } else {
+        f << Scramble_Line(l[i]) << "\r\n";
+      }
+    }
+  }
+  ASSERT_GT(std::filesystem::file_size("QUARN.CFG"), 100u << 20);
+  read_config();
+  EXPECT_EQ(Settings.report_name, "REPORT.TXT");
+  EXPECT_EQ(Settings.orders_name, "MEINE.BEF");
+  EXPECT_EQ(Settings.export_name, "MEINE.EXP");
+  EXPECT_EQ(Settings.last_version, "2.02");
+  ASSERT_EQ(write_config(), 0);
+  EXPECT_LT(std::filesystem::file_size("QUARN.CFG"), 1000u);
+  Fresh();
+  read_config();
+  EXPECT_EQ(Settings.report_name, "REPORT.TXT");
+  EXPECT_EQ(Settings.orders_name, "MEINE.BEF");
+}
+
 TEST_F(Config_File_Test, AFileOfVersionOneLeavesTheLaterSettingsAtTheirDefaults) {
   std::vector<std::string> l = {"1.00", "5", "J", "J", "ALT.TXT", "ALT.BEF", "3", "4", "", "EXP.TXT", "N", "J"};
   Write_Config_Lines(l);

@@ -130,6 +130,63 @@ TEST(ConfigLines, ShortAndHandEditedFiles) {
   EXPECT_EQ(y.edition, '*');  // an empty edition line is no other edition
 }
 
+TEST(ConfigLines, LinesLongerThanASettingHoldsAreRefused) {
+  // Each case: the line's number (1-based) and length; whether it is taken.
+  struct Case {
+    size_t line, length;
+    bool taken;
+  } cases[] = {{5, 255, true}, {5, 256, false}, {6, 100000, false}, {9, 255, true}, {10, 256, false},
+               {2, 300, false}, {1, 256, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("line " + std::to_string(c.line) + ", " + std::to_string(c.length) + " characters");
+    std::vector<std::string> l = Config_Lines(TSettings{}, 0);
+    l[4] = "NAME.TXT";
+    // Digits, so that the number lines read something other than their default.
+    l[c.line - 1] = std::string(c.length, '7');
+    TSettings r;
+    Parse_Config(l, r);
+    const std::string value = c.line == 1   ? r.file_version
+                              : c.line == 2 ? std::to_string(r.edit_window)
+                              : c.line == 5 ? r.report_name
+                              : c.line == 6 ? r.orders_name
+                              : c.line == 9 ? r.checker_path
+                                            : r.export_name;
+    const TSettings d;
+    const std::string old_value = c.line == 1   ? std::string("0.00")
+                                  : c.line == 2 ? std::to_string(d.edit_window)
+                                  : c.line == 5 ? d.report_name
+                                  : c.line == 6 ? d.orders_name
+                                  : c.line == 9 ? d.checker_path
+                                                : d.export_name;
+    if (c.taken)
+      EXPECT_EQ(value, l[c.line - 1]);
+    else
+      EXPECT_EQ(value, old_value);
+    // The lines around it are taken all the same (except after a refused
+    // version, which leaves a file without any).
+    if (c.line != 5) {
+      EXPECT_EQ(r.report_name, c.line == 1 ? "REPORT.TXT" : "NAME.TXT");
+    }
+  }
+}
+
+TEST(ConfigLines, NamesAreWrittenCutToWhatALineHolds) {
+  TSettings s;
+  s.report_name = std::string(300, 'r');
+  s.orders_name = std::string(255, 'o');
+  s.checker_path = "/" + std::string(400, 'c');
+  s.export_name = std::string(256, 'e');
+  const std::vector<std::string> l = Config_Lines(s, 0);
+  EXPECT_EQ(l[4], std::string(255, 'r'));
+  EXPECT_EQ(l[5], std::string(255, 'o'));
+  EXPECT_EQ(l[8], "/" + std::string(254, 'c'));
+  EXPECT_EQ(l[9], std::string(255, 'e'));
+  TSettings r;
+  Parse_Config(l, r);
+  EXPECT_EQ(r.report_name, l[4]);
+  EXPECT_EQ(r.checker_path, l[8]);
+}
+
 TEST(UpgradeMessages, NotesSinceTheLastVersion) {
   auto m = Upgrade_Messages("1.40");
   ASSERT_EQ(m.size(), 4u);
