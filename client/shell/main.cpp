@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   }
 
   int code = 0;
-  bool normal_end = false;
+  bool normal_end = false, out_of_memory = false;
   try {
     code = Quarn_Main(Command_Line.params);
     normal_end = true;
@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
     code = e.code;
   } catch (const std::bad_alloc&) {
     code = 203;  // heap overflow, as the run-time numbered it
+    out_of_memory = true;
   } catch (const std::exception& e) {
     Exit_Handler();
     platform::Remove_Backend();
@@ -69,6 +70,9 @@ int main(int argc, char** argv) {
     std::string text = cp437::To_Utf8(reset);
     std::fwrite(text.data(), 1, text.size(), stderr);
   }
+  if (out_of_memory)
+    std::fprintf(stderr, "quarn: %s\n",
+                 platform::Locale_Text("Arbeitsspeicher erschöpft (Fehler 203), das Programm wurde beendet.").c_str());
   if (normal_end) {
     std::string text = Version_Text(false);
     std::fwrite(text.data(), 1, text.size(), stdout);

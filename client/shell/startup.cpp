@@ -1,6 +1,7 @@
 #include "client/shell/startup.h"
 
 #include <cerrno>
+#include <csignal>
 #include <random>
 
 #include "client/orders/autoorders.h"
@@ -138,7 +139,10 @@ int Quarn_Main(const std::vector<std::string>& params) {
   // 1. and 2.: what the command line asks for before anything else.
   if (auto code = Early_Exit_Request()) return *code;
 
-  // 1. Module initialisations.
+  // 1. Module initialisations.  A write past the file-size limit fails with
+  // EFBIG and takes the failure path of its save, instead of the signal
+  // ending the program in the middle of the shutdown.
+  std::signal(SIGXFSZ, SIG_IGN);
   Toolkit_Init(0, Mono_Requested(Has_Switch("/Mono"), Has_Switch("/Color")));
   HM_Show_Error_Screen = Show_Text_Screen;
   Install_Reset_Guard();

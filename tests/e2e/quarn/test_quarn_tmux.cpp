@@ -204,6 +204,34 @@ TEST_F(QuarnInTmux, TheErrorScreenOfATruncatedMapStaysReadable) {
   EXPECT_NE(screen.find("Kartendatei QUARN1.DAT: der letzte Satz ist unvollständig."), std::string::npos) << screen;
 }
 
+// Under a file-size limit that the map file does not fit: its save fails
+// with its box (the write fails with EFBIG instead of the signal ending the
+// program), the shutdown goes on to the comments and the program ends
+// normally with the terminal handed back.
+TEST_F(QuarnInTmux, AFileSizeLimitFailsTheMapSaveWithItsBoxAndTheShutdownGoesOn) {
+  // 4 KiB: the configuration and the orders of the demo game fit, its map
+  // does not.
+  session_->Start("bash -c 'ulimit -f 4; PATH=/nonexistent exec " + Lone_Quarn() +
+                  " /noexplode'; echo $? > exit.code; sleep 60");
+  ASSERT_TRUE(Wait("Checker wurde nicht gefunden.")) << Screen();
+  Keys({"Space"});
+  ASSERT_TRUE(Wait("Haftungsausschluss")) << Screen();
+  Keys({"Space"});
+  ASSERT_TRUE(Wait("Karte von Atlantis")) << Screen();
+  Keys({"Escape"});
+  ASSERT_TRUE(Wait("Beenden ?")) << Screen();
+  Keys({"j"});
+  ASSERT_TRUE(Wait("Kartendaten nicht scheibbar")) << Screen();
+  Keys({"Space"});
+  EXPECT_EQ(Exit_Code(), "0\n");
+  EXPECT_TRUE(Wait("QUARN  Version 2.02s")) << Screen();
+  for (const char* f : {"BEFEHLE.TXT", "QUARN.CFG", "QUARN3.DAT"})
+    EXPECT_TRUE(fs::exists(session_->Dir() / f)) << f;
+  EXPECT_FALSE(fs::exists(session_->Dir() / "QUARN1.DAT"));
+  for (const auto& e : fs::directory_iterator(session_->Dir()))
+    EXPECT_NE(e.path().filename().string().rfind(".QUARN1.DAT.", 0), 0u) << e.path();
+}
+
 // With orakel along PATH: the first start takes it as the checker; orders
 // edited in the unit list are checked when leaving and land in the file.
 TEST_F(QuarnInTmux, EditOrdersOfAUnitAndLeaveThroughTheChecker) {
