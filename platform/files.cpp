@@ -65,14 +65,77 @@ mode_t Default_Mode() {
 
 }  // namespace
 
+namespace {
+
+std::vector<std::string> Notes;
+
+void Add_Note(std::string line) {
+  if (std::find(Notes.begin(), Notes.end(), line) == Notes.end()) Notes.push_back(std::move(line));
+}
+
+// The file that a write to `path` reaches.  Symbolic links are followed, so
+// that a player may put a file of the game elsewhere, but like the kernel's
+// rule for links in shared directories only those of this user, and only to
+// a file of this user: otherwise a link that someone else planted would make
+// the program overwrite a file outside the game.  A link whose chain ends in
+// a missing file is itself the file written (it is replaced, whoever made
+// it), so that no file is created where a link points.  False, with errno
+// EACCES and a note for standard error, when a link is refused.
+bool Write_Target(const std::string& path, std::string& target) {
+  const uid_t me = geteuid();
+  std::string cur = path;
+  std::string foreign_link;  // the first link on the way of another user
+  for (int hops = 0;; ++hops) {
+    struct stat st {};
+    if (lstat(cur.c_str(), &st) != 0) {
+      target = path;
+      return true;
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      if (!foreign_link.empty()) {
+        Add_Note(path + " nicht geschrieben: die Verknüpfung " + (foreign_link != path ? foreign_link + " " : "") +
+                 "gehört einem anderen Benutzer.");
+        errno = EACCES;
+        return false;
+      }
+      if (hops > 0 && st.st_uid != me) {
+        Add_Note(path + " nicht geschrieben: die Verknüpfung zeigt auf eine Datei eines anderen Benutzers (" + cur +
+                 ").");
+        errno = EACCES;
+        return false;
+      }
+      target = cur;
+      return true;
+    }
+    if (st.st_uid != me && foreign_link.empty()) foreign_link = cur;
+    if (hops >= 40) {
+      errno = ELOOP;
+      return false;
+    }
+    std::vector<char> buf(PATH_MAX);
+    ssize_t n = readlink(cur.c_str(), buf.data(), buf.size());
+    if (n <= 0 || static_cast<size_t>(n) >= buf.size()) {
+      target = path;
+      return true;
+    }
+    std::string link(buf.data(), static_cast<size_t>(n));
+    cur = link[0] == '/' ? link : Dir_Of(cur) + "/" + link;
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> Take_Notes() {
+  std::vector<std::string> out;
+  out.swap(Notes);
+  return out;
+}
+
 bool Write_File_Atomic(const std::string& cp437_path, const std::string& bytes) {
   const std::string path = Os_Name(cp437_path);
   // A symbolic link stays a link: its target is replaced.
-  std::string target = path;
-  char resolved[PATH_MAX];
-  struct stat lst {};
-  if (lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode) && realpath(path.c_str(), resolved))
-    target = resolved;
+  std::string target;
+  if (!Write_Target(path, target)) return false;
 
   struct stat old {};
   bool had_old = stat(target.c_str(), &old) == 0;
@@ -204,7 +267,9 @@ bool Read_File(const std::string& path, std::string& bytes, size_t most) {
 }
 
 bool Write_File(const std::string& path, std::string_view bytes) {
-  int fd = open(Os_Name(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  std::string target;
+  if (!Write_Target(Os_Name(path), target)) return false;
+  int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   bool ok = Write_All(fd, bytes);
   int e = errno;
@@ -215,7 +280,12 @@ bool Write_File(const std::string& path, std::string_view bytes) {
 
 std::FILE* Open_File(const std::string& path, const char* mode) {
   const std::string_view m(mode);
-  if (m.empty() || m[0] != 'r' || m.find('+') != std::string_view::npos) return std::fopen(Os_Name(path).c_str(), mode);
+  if (m.empty() || m[0] != 'r' || m.find('+') != std::string_view::npos) {
+    // Writing: through links of this user only.
+    std::string target;
+    if (!Write_Target(Os_Name(path), target)) return nullptr;
+    return std::fopen(target.c_str(), mode);
+  }
   // Reading: only a regular file, opened without waiting.
   int fd = Open_Regular(Os_Name(path));
   if (fd < 0) return nullptr;

@@ -11,6 +11,12 @@
 
 namespace platform {
 
+// Writing follows symbolic links (a player may keep a file of the game
+// elsewhere) only where the link belongs to this user and leads to a file
+// of this user, as the kernel's rule for links in shared directories does:
+// Write_File_Atomic, Write_File and Open_File for writing fail otherwise,
+// with errno EACCES, and leave a line for standard error (Take_Notes).
+
 // Replaces a file safely: writes a temporary file in the same directory,
 // flushes it, then renames it over the old one.  The new file keeps the old
 // one's permissions (a new one gets 0666 less the umask); a symbolic link
@@ -18,6 +24,10 @@ namespace platform {
 // (a directory fails with EISDIR, a device or FIFO with EINVAL).  False
 // (errno kept) on failure, the old file then being untouched.
 bool Write_File_Atomic(const std::string& path, const std::string& bytes);
+
+// The lines for standard error left by refused writes (UTF-8, without the
+// program's name), each once; they wait until the terminal is handed back.
+std::vector<std::string> Take_Notes();
 
 // The name of an existing file: the exact name if it exists, else a
 // case-insensitive match (Same_Name_Ignoring_Case) in the same directory,

@@ -6,6 +6,7 @@
 #include "client/shell/cmdline.h"
 #include "client/shell/resetguard.h"
 #include "platform/cp437.h"
+#include "platform/files.h"
 #include "client/shell/startup.h"
 #include "client/store/heapmana.h"
 #include "platform/backend.h"
@@ -13,6 +14,16 @@
 #include "platform/term_charset.h"
 #include "platform/terminal.h"
 #include "toolkit/errors.h"
+
+namespace {
+
+// Why writes were refused, once the terminal no longer shows the program.
+void Tell_Notes() {
+  for (const std::string& note : platform::Take_Notes())
+    std::fprintf(stderr, "quarn: %s\n", platform::Locale_Text(note).c_str());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   Set_Command_Line(argc, argv);
@@ -43,11 +54,13 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     Exit_Handler();
     platform::Remove_Backend();
+    Tell_Notes();
     std::fprintf(stderr, "quarn: %s\n", e.what());
     return 255;
   }
   Exit_Handler();
   platform::Remove_Backend();
+  Tell_Notes();
   // The list manager's error screen and a reading error of the report are
   // repeated where the terminal keeps them: handing the terminal back took
   // the screen that showed them away.

@@ -1,5 +1,6 @@
 // Processes, path search, files, country settings and the printer.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -213,6 +214,90 @@ TEST_F(Os, WriteFileAtomicFailureLeavesTheOldFile) {
     EXPECT_EQ(Read(dir / "locked"), "old");
     EXPECT_EQ(Mode(dir / "locked"), 0444u);
   }
+}
+
+// Links are followed for writing only where they and the file they lead to
+// belong to this user.  The cases need files of another user: the test
+// makes them for "nobody" and so runs only where it may give files away.
+TEST_F(Os, WritesFollowOnlyLinksOfThisUserToFilesOfThisUser) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give files to another user";
+  const passwd* pw = getpwnam("nobody");
+  const uid_t other = pw ? pw->pw_uid : 65534;
+  ASSERT_NE(other, geteuid());
+  struct Case {
+    const char* what;
+    bool link_other, middle_other, target_other;  // who owns the link, a link between, the file
+    bool two_links;
+    bool written;
+  } cases[] = {
+      {"own link to own file", false, false, false, false, true},
+      {"own link, own link, own file", false, false, false, true, true},
+      {"link of another user", true, false, false, false, false},
+      {"own link to a file of another user", false, false, true, false, false},
+      {"own link to a link of another user", false, true, false, true, false},
+      {"own links to a file of another user", false, false, true, true, false},
+  };
+  enum Writer { Atomic, Plain, Stream };
+  for (const Case& c : cases) {
+    for (Writer w : {Atomic, Plain, Stream}) {
+      SCOPED_TRACE(std::string(c.what) + (w == Atomic ? ", replaced safely" : w == Plain ? ", written" : ", stream"));
+      fs::remove_all(dir / "elsewhere");
+      fs::remove(dir / "QUARN.CFG");
+      fs::create_directory(dir / "elsewhere");
+      const fs::path file = dir / "elsewhere" / "passwd";
+      Write(file, "root:x:0:0\n");
+      if (c.target_other) {
+        ASSERT_EQ(chown(file.c_str(), other, static_cast<gid_t>(-1)), 0);
+      }
+      fs::path first = file;
+      if (c.two_links) {
+        first = dir / "elsewhere" / "middle";
+        fs::create_symlink(file, first);
+        if (c.middle_other) {
+          ASSERT_EQ(lchown(first.c_str(), other, static_cast<gid_t>(-1)), 0);
+        }
+      }
+      fs::create_symlink(first, dir / "QUARN.CFG");
+      if (c.link_other) {
+        ASSERT_EQ(lchown((dir / "QUARN.CFG").c_str(), other, static_cast<gid_t>(-1)), 0);
+      }
+      Take_Notes();
+      errno = 0;
+      const std::string name = (dir / "QUARN.CFG").string();
+      bool ok = false;
+      if (w == Atomic) {
+        ok = Write_File_Atomic(name, "neu");
+      } else if (w == Plain) {
+        ok = Write_File(name, "neu");
+      } else if (std::FILE* f = Open_File(name, "wb")) {
+        ok = std::fputs("neu", f) >= 0;
+        ok = std::fclose(f) == 0 && ok;
+      }
+      EXPECT_EQ(ok, c.written);
+      EXPECT_TRUE(fs::is_symlink(dir / "QUARN.CFG"));
+      EXPECT_EQ(Read(file), c.written ? "neu" : "root:x:0:0\n");
+      const std::vector<std::string> notes = Take_Notes();
+      if (c.written) {
+        EXPECT_TRUE(notes.empty());
+      } else {
+        EXPECT_EQ(errno, EACCES);
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_EQ(notes[0].rfind(name + " nicht geschrieben: die Verknüpfung ", 0), 0u) << notes[0];
+      }
+      // Nothing was left beside the file.
+      for (const auto& e : fs::directory_iterator(dir / "elsewhere"))
+        EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+    }
+  }
+  // A link of another user whose file is missing writes nowhere else: the
+  // link is replaced by the file.
+  fs::remove(dir / "QUARN.CFG");
+  fs::create_symlink(dir / "elsewhere" / "missing", dir / "QUARN.CFG");
+  ASSERT_EQ(lchown((dir / "QUARN.CFG").c_str(), other, static_cast<gid_t>(-1)), 0);
+  EXPECT_TRUE(Write_File_Atomic((dir / "QUARN.CFG").string(), "neu"));
+  EXPECT_FALSE(fs::is_symlink(dir / "QUARN.CFG"));
+  EXPECT_FALSE(fs::exists(dir / "elsewhere" / "missing"));
+  EXPECT_EQ(Read(dir / "QUARN.CFG"), "neu");
 }
 
 TEST_F(Os, ReadFileTakesWholeFilesAndRefusesWhatCannotBeRead) {

@@ -1,6 +1,8 @@
 // The real quarn binary as a user runs it: in tmux at 80 x 50 on the demo
 // game, with keys typed into the terminal and the files checked afterwards.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -230,6 +232,39 @@ TEST_F(QuarnInTmux, AFileSizeLimitFailsTheMapSaveWithItsBoxAndTheShutdownGoesOn)
   EXPECT_FALSE(fs::exists(session_->Dir() / "QUARN1.DAT"));
   for (const auto& e : fs::directory_iterator(session_->Dir()))
     EXPECT_NE(e.path().filename().string().rfind(".QUARN1.DAT.", 0), 0u) << e.path();
+}
+
+// A link to a file of another user in the place of the orders file (as one
+// could plant it in a shared directory): the save does not write through it
+// but fails with its box, and once the terminal is back a line says why.
+TEST_F(QuarnInTmux, ALinkToAFileOfAnotherUserIsNotWrittenThrough) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  const passwd* pw = getpwnam("nobody");
+  const uid_t other = pw ? pw->pw_uid : 65534;
+  const fs::path elsewhere = session_->Dir() / "elsewhere";
+  fs::create_directory(elsewhere);
+  std::ofstream(elsewhere / "passwd") << "nobody:x:65534\n";
+  ASSERT_EQ(chown((elsewhere / "passwd").c_str(), other, static_cast<gid_t>(-1)), 0);
+  fs::create_symlink(elsewhere / "passwd", session_->Dir() / "BEFEHLE.TXT");
+  Start();
+  ASSERT_TRUE(Wait("Checker wurde nicht gefunden.")) << Screen();
+  Keys({"Space"});
+  ASSERT_TRUE(Wait("Haftungsausschluss")) << Screen();
+  Keys({"Space"});
+  ASSERT_TRUE(Wait("Karte von Atlantis")) << Screen();
+  Keys({"Escape"});
+  ASSERT_TRUE(Wait("Befehlsdatei BEFEHLE.TXT nicht scheibbar!")) << Screen();
+  Keys({"Space"});
+  ASSERT_TRUE(Wait("Beenden ?")) << Screen();
+  Keys({"j"});
+  EXPECT_EQ(Exit_Code(), "0\n");
+  // The line is wider than the terminal and goes on in the next row.
+  EXPECT_TRUE(Wait("quarn: BEFEHLE.TXT nicht geschrieben: die Verknüpfung zeigt auf eine Datei eines")) << Screen();
+  EXPECT_NE(Screen().find("anderen Benutzers (" + elsewhere.string() + "/passwd)."), std::string::npos) << Screen();
+  EXPECT_EQ(e2e::Read_File(elsewhere / "passwd"), "nobody:x:65534\n");
+  EXPECT_TRUE(fs::is_symlink(session_->Dir() / "BEFEHLE.TXT"));
+  // Only the temporary files of the program's own saves could be there.
+  for (const auto& e : fs::directory_iterator(elsewhere)) EXPECT_EQ(e.path().filename(), "passwd");
 }
 
 // With orakel along PATH: the first start takes it as the checker; orders
