@@ -3,12 +3,15 @@
 // CP437 and reach the system through Os_Name.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <ctime>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -156,8 +159,18 @@ bool Write_File_Atomic(const std::string& cp437_path, const std::string& bytes) 
   std::string tmpl = (dir == "/" ? std::string("/") : dir + "/") + "." + base + ".XXXXXX";
   std::vector<char> name(tmpl.begin(), tmpl.end());
   name.push_back('\0');
-  int fd = mkstemp(name.data());
+  int fd = mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) return false;
+  // The temporary file stays locked until it has its new name or is gone
+  // (through a second descriptor, which outlives the close below), so that a
+  // start in the same directory never takes it for what a killed save left.
+  flock(fd, LOCK_EX | LOCK_NB);
+  struct Lock_Holder {
+    int fd;
+    ~Lock_Holder() {
+      if (fd >= 0) close(fd);
+    }
+  } lock{fcntl(fd, F_DUPFD_CLOEXEC, 0)};
 
   auto fail = [&]() {
     int e = errno;
@@ -192,6 +205,61 @@ bool Write_File_Atomic(const std::string& cp437_path, const std::string& bytes) 
     close(dfd);
   }
   return true;
+}
+
+namespace {
+
+// The name of a temporary file of Write_File_Atomic for the file `base`:
+// "." + base + "." and the six letters or digits of mkstemp; the base
+// compared without regard to the case of ASCII letters.
+bool Is_Temporary_Of(const std::string& entry, const std::string& base) {
+  if (entry.size() != base.size() + 8 || entry[0] != '.' || entry[base.size() + 1] != '.') return false;
+  if (strncasecmp(entry.c_str() + 1, base.c_str(), base.size()) != 0) return false;
+  for (size_t i = base.size() + 2; i < entry.size(); ++i)
+    if (!std::isalnum(static_cast<unsigned char>(entry[i]))) return false;
+  return true;
+}
+
+}  // namespace
+
+int Remove_Leftover_Temporaries(const std::string& cp437_dir, const std::vector<std::string>& names,
+                                int min_age_seconds) {
+  const std::string dir = Os_Name(cp437_dir.empty() ? std::string(".") : cp437_dir);
+  std::vector<std::string> bases;
+  for (const std::string& n : names)
+    if (!n.empty() && n.find('/') == std::string::npos) bases.push_back(Os_Name(n));
+  DIR* d = opendir(dir.c_str());
+  if (!d) return 0;
+  std::vector<std::string> found;
+  while (dirent* e = readdir(d)) {
+    const std::string entry = e->d_name;
+    for (const std::string& b : bases)
+      if (Is_Temporary_Of(entry, b)) {
+        found.push_back(entry);
+        break;
+      }
+  }
+  closedir(d);
+  const time_t now = time(nullptr);
+  int removed = 0;
+  for (const std::string& entry : found) {
+    const std::string path = dir + "/" + entry;
+    struct stat st {};
+    // Only a file of this user, not a link, and not one that was made a
+    // moment ago (a save may be about to lock it).
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) continue;
+    if (now - st.st_mtime < min_age_seconds) continue;
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) continue;
+    struct stat held {};
+    // A save that is running holds its file locked; and the name must still
+    // be the file that was opened.
+    const bool leftover = flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &held) == 0 && lstat(path.c_str(), &st) == 0 &&
+                      held.st_dev == st.st_dev && held.st_ino == st.st_ino;
+    if (leftover && unlink(path.c_str()) == 0) ++removed;
+    close(fd);
+  }
+  return removed;
 }
 
 std::string Find_File_Os(const std::string& path) {

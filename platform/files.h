@@ -29,6 +29,15 @@ bool Write_File_Atomic(const std::string& path, const std::string& bytes);
 // program's name), each once; they wait until the terminal is handed back.
 std::vector<std::string> Take_Notes();
 
+// Removes the temporary files that Write_File_Atomic leaves when the program
+// is killed in the middle of a save: in `dir`, the files named "." + NAME +
+// "." and six letters or digits for each NAME of `names` (without regard to
+// the case of ASCII letters), when they are regular files of this user, at
+// least `min_age_seconds` old and not held by a save that is running (a save
+// keeps its temporary file locked).  The number of files removed.
+int Remove_Leftover_Temporaries(const std::string& dir, const std::vector<std::string>& names,
+                                int min_age_seconds = 2);
+
 // The name of an existing file: the exact name if it exists, else a
 // case-insensitive match (Same_Name_Ignoring_Case) in the same directory,
 // else empty.

@@ -16,6 +16,7 @@
 #include "client/shell/mainscreen.h"
 #include "client/shell/resetguard.h"
 #include "client/store/heapmana.h"
+#include "client/store/mapfile.h"
 #include "client/store/regionindex.h"
 #include "client/store/unitsearch.h"
 #include "client/store/world.h"
@@ -105,6 +106,25 @@ void Notice_Screen() {
   Close_Splash();
 }
 
+// The files the program replaces safely in the game directory: the
+// temporary files of their saves are what a kill in the middle of a save
+// leaves behind.
+std::vector<std::string> Game_File_Names() {
+  std::vector<std::string> names = {Settings.file_name, Map_File.name,     Comments.file_name, Checkrun.edit_file,
+                                    "map.txt",          "units.txt",       Palette.file_name,  Errors.log_name};
+  // The orders file, its backup and the export file where they are kept in
+  // the game directory.
+  std::string here = platform::Absolute_Name(".");
+  while (here.size() > 1 && here.back() == '/') here.pop_back();
+  for (const std::string& name : {Settings.orders_name, Backup_Name(Settings.orders_name), Settings.export_name}) {
+    const std::string full = platform::Absolute_Name(name);
+    const size_t slash = full.rfind('/');
+    if (slash != std::string::npos && full.substr(0, std::max<size_t>(slash, 1)) == here)
+      names.push_back(full.substr(slash + 1));
+  }
+  return names;
+}
+
 void Quit_Cycle() {
   for (;;) {
     Main_Screen.leave = false;
@@ -178,6 +198,8 @@ int Quarn_Main(const std::vector<std::string>& params) {
   // 4. Configuration.
   Trace("read config (Input)");
   read_config();
+  // What saves of an earlier run that was killed left behind.
+  platform::Remove_Leftover_Temporaries(".", Game_File_Names());
 
   // 5. Title.
   Title_Splash();

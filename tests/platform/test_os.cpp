@@ -1,6 +1,8 @@
 // Processes, path search, files, country settings and the printer.
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -298,6 +300,55 @@ TEST_F(Os, WritesFollowOnlyLinksOfThisUserToFilesOfThisUser) {
   EXPECT_FALSE(fs::is_symlink(dir / "QUARN.CFG"));
   EXPECT_FALSE(fs::exists(dir / "elsewhere" / "missing"));
   EXPECT_EQ(Read(dir / "QUARN.CFG"), "neu");
+}
+
+// What a killed save leaves: only the temporary files of the names asked
+// for, of this user, old enough and not held by a save in progress go.
+TEST_F(Os, LeftoverTemporaryFilesOfSavesAreRemoved) {
+  const time_t old_enough = time(nullptr) - 60;
+  auto make = [&](const std::string& name, bool backdate = true) {
+    Write(dir / name, std::string(1000, 'x'));
+    if (backdate) {
+      timespec times[2] = {{old_enough, 0}, {old_enough, 0}};
+      utimensat(AT_FDCWD, (dir / name).c_str(), times, 0);
+    }
+  };
+  struct Case {
+    const char* name;
+    bool removed;
+  } cases[] = {
+      {".BEFEHLE.TXT.a1B2c3", true},  {".QUARN1.DAT.ZZZZZZ", true},   {".quarn1.dat.000000", true},
+      {".BEFEHLE.TXT.a1B2c", false},  {".BEFEHLE.TXT.a1B2c3d", false}, {".BEFEHLE.TXT.a1-2c3", false},
+      {".NOTIZEN.TXT.abcdef", false}, {"BEFEHLE.TXT.abcdef", false},   {".BEFEHLE.TXT", false},
+      {"BEFEHLE.TXT", false},
+  };
+  for (const Case& c : cases) make(c.name);
+  make(".QUARN3.DAT.fresh1", false);  // just made: a save may be about to lock it
+  make(".QUARN3.DAT.held12");
+  fs::create_directory(dir / ".QUARN3.DAT.adir12");
+  fs::create_symlink(dir / "BEFEHLE.TXT", dir / ".QUARN3.DAT.alink1");
+  // A save in progress holds its file locked (here: this test).
+  int held = open((dir / ".QUARN3.DAT.held12").c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  EXPECT_EQ(Remove_Leftover_Temporaries(dir.string(), {"BEFEHLE.TXT", "QUARN1.DAT", "QUARN3.DAT", "sub/x"}), 3);
+  close(held);
+  for (const Case& c : cases) EXPECT_EQ(fs::exists(dir / c.name), !c.removed) << c.name;
+  for (const char* kept : {".QUARN3.DAT.fresh1", ".QUARN3.DAT.held12", ".QUARN3.DAT.adir12"})
+    EXPECT_TRUE(fs::exists(dir / kept)) << kept;
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir / ".QUARN3.DAT.alink1")));
+  // Once the save has let go, its file is a leftover too.
+  EXPECT_EQ(Remove_Leftover_Temporaries(dir.string(), {"QUARN3.DAT"}), 1);
+  EXPECT_FALSE(fs::exists(dir / ".QUARN3.DAT.held12"));
+
+  if (geteuid() == 0) {
+    // A file of another user is left alone.
+    const passwd* pw = getpwnam("nobody");
+    make(".QUARN1.DAT.nobody");
+    ASSERT_EQ(chown((dir / ".QUARN1.DAT.nobody").c_str(), pw ? pw->pw_uid : 65534, static_cast<gid_t>(-1)), 0);
+    EXPECT_EQ(Remove_Leftover_Temporaries(dir.string(), {"QUARN1.DAT"}), 0);
+    EXPECT_TRUE(fs::exists(dir / ".QUARN1.DAT.nobody"));
+  }
 }
 
 TEST_F(Os, ReadFileTakesWholeFilesAndRefusesWhatCannotBeRead) {

@@ -2,6 +2,7 @@
 // and the shutdown, with the files they leave behind.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -337,4 +338,25 @@ TEST_F(StartupTest, AFifoOrDevZeroInThePlaceOfADataFileIsUnreadable) {
     }
   }
   EXPECT_TRUE(fs::is_character_file("/dev/zero"));
+}
+
+// What saves of a killed run left in the game directory goes at the next
+// start; other files of the same form stay.
+TEST_F(StartupTest, TheNextStartRemovesWhatKilledSavesLeft) {
+  const char* const leftovers[] = {".QUARN1.DAT.k1ll3d", ".BEFEHLE.TXT.Ab12Cd", ".QUARN.CFG.000000",
+                                   ".QUARN3.DAT.zzzzzz", ".QUARN2.TMP.a1b2c3", ".BEFEHLE.bak.q9q9q9"};
+  const char* const others[] = {".NOTIZEN.TXT.abcdef", ".QUARN1.DAT.tooLong7", "QUARN1.DAT.abcdef"};
+  const time_t old_enough = time(nullptr) - 3600;
+  auto make = [&](const char* name) {
+    std::ofstream(dir_ / name, std::ios::binary) << std::string(4096, 'x');
+    timespec times[2] = {{old_enough, 0}, {old_enough, 0}};
+    utimensat(AT_FDCWD, (dir_ / name).c_str(), times, 0);
+  };
+  for (const char* n : leftovers) make(n);
+  for (const char* n : others) make(n);
+  Copy_Demo_Report();
+  Type(' ');  // notice screen; the input ends in the main loop
+  EXPECT_THROW(Quarn_Main({"/noexplode"}), platform::Input_Exhausted);
+  for (const char* n : leftovers) EXPECT_FALSE(fs::exists(dir_ / n)) << n;
+  for (const char* n : others) EXPECT_TRUE(fs::exists(dir_ / n)) << n;
 }
