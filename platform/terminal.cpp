@@ -380,10 +380,7 @@ void Terminal_Backend::Redraw_All() {
 }
 
 void Terminal_Backend::Render_View() {
-  if (!(focus_ == followed_)) {
-    view_.Follow(focus_, followed_);
-    followed_ = focus_;
-  }
+  view_.Track(focus_);
   std::string out;
   renderer_.Render(wanted_.data(), rows_, cur_col_, cur_row_, shape_, view_.Geometry(),
                    view_.Partial() ? view_.Status_Text() : std::string(), out);
@@ -548,7 +545,7 @@ void Terminal_Backend::Handle_Signals(bool& resized) {
   if (was_small) decoder_.Discard();  // what was typed on the notice
   if (was_small || changed || cont) {
     // The program's screen is as it was; the view keeps the focus in sight.
-    view_.Follow(followed_, Focus_Area{});
+    view_.Refollow();
     Redraw_All();
     resized = true;
   }

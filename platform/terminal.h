@@ -116,7 +116,7 @@ class Terminal_Backend : public Backend {
   Screen_Renderer renderer_;
   Input_Decoder decoder_;
   Viewport view_;
-  Focus_Area focus_, followed_;
+  Focus_Area focus_;
   uint8_t delivered_buttons_ = 0, dropped_buttons_ = 0;
   termios saved_{};
   bool entered_ = false;

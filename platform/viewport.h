@@ -62,6 +62,14 @@ class Viewport {
   // a box larger than the view shows its top-left part.  A box given back
   // when the one over it closed is not followed, its spot is.
   void Follow(const Focus_Area& now, const Focus_Area& before);
+  // Follow with the focus as last tracked; Refollow shows the last focus
+  // again (after a resize).
+  void Track(const Focus_Area& now) {
+    if (now == tracked_) return;
+    Follow(now, tracked_);
+    tracked_ = now;
+  }
+  void Refollow() { Follow(tracked_, Focus_Area{}); }
   // Moves the view by rows and columns (the user's keys and wheel); false
   // when it is already at that edge.
   bool Move(int rows, int cols);
@@ -83,6 +91,7 @@ class Viewport {
 
   int screen_rows_;
   View_Geometry g_;
+  Focus_Area tracked_;
   bool too_small_ = false;
 };
 

@@ -3,7 +3,9 @@
 // cursor move with and without scrolling, and a zoom out and in, each as a
 // ratio against one plain walk over LRegion measured in the same run.  The
 // bytes a key sends to the terminal come from the terminal renderer fed with
-// every screen the program presents.  With 50,000 unit comments loaded, a
+// every screen the program presents: on an 80 x 50 terminal, and on one of
+// 80 x 24 that shows the view following the focus with its status line, each
+// also as a ratio against a full repaint of that terminal.  With 50,000 unit comments loaded, a
 // cursor move in the unit list (which shows the comment of the unit under
 // the cursor) and the map's Ctrl-N jump are timed in milliseconds against
 // their aim of 0.1 ms.
@@ -31,6 +33,7 @@
 #include "platform/keys.h"
 #include "platform/process.h"
 #include "platform/term_render.h"
+#include "platform/viewport.h"
 #include "toolkit/events.h"
 #include "toolkit/screen.h"
 #include "toolkit/toolkit.h"
@@ -38,22 +41,49 @@
 namespace {
 
 // The headless screen, with every presented screen also rendered as the
-// terminal backend would and its bytes counted.
+// terminal backend would, on a terminal of 80 x 50 and one of 80 x 24, and
+// their bytes counted.
 class Counting_Backend : public platform::Headless_Backend {
  public:
-  Counting_Backend() : renderer_(platform::Term_Caps::Ansi()) {}
+  struct Terminal {
+    explicit Terminal(int rows) : renderer(platform::Term_Caps::Ansi()) { view.Resize(80, rows); }
+    platform::Screen_Renderer renderer;
+    platform::Viewport view;
+    uint64_t bytes = 0;
+    std::string out;
+    void Show(const platform::Cell* cells, int rows, int col, int row, platform::Cursor_Shape shape,
+              const platform::Focus_Area& focus) {
+      view.Track(focus);
+      out.clear();
+      renderer.Render(cells, rows, col, row, shape, view.Geometry(), view.Partial() ? view.Status_Text() : "", out);
+      bytes += out.size();
+    }
+    // The bytes of a repaint of everything, the screen as it is now.
+    double Full_Repaint(const platform::Cell* cells, int rows) {
+      platform::Screen_Renderer fresh(platform::Term_Caps::Ansi());
+      std::string all;
+      fresh.Render(cells, rows, 1, 1, platform::Cursor_Shape::Hidden, view.Geometry(),
+                   view.Partial() ? view.Status_Text() : "", all);
+      return static_cast<double>(all.size());
+    }
+  };
+  Counting_Backend() : full(50), small(24) {}
+  void Set_Focus(const platform::Focus_Area& f) override {
+    Headless_Backend::Set_Focus(f);
+    focus_ = f;
+  }
   void Present(const platform::Cell* cells, int rows, int cur_col, int cur_row,
                platform::Cursor_Shape shape) override {
     Headless_Backend::Present(cells, rows, cur_col, cur_row, shape);
-    out_.clear();
-    renderer_.Render(cells, rows, cur_col, cur_row, shape, 80, 50, out_);
-    bytes += out_.size();
+    full.Show(cells, rows, cur_col, cur_row, shape, focus_);
+    small.Show(cells, rows, cur_col, cur_row, shape, focus_);
+    bytes = full.bytes;
   }
   uint64_t bytes = 0;
+  Terminal full, small;
 
  private:
-  platform::Screen_Renderer renderer_;
-  std::string out_;
+  platform::Focus_Area focus_;
 };
 
 Counting_Backend* g_backend = nullptr;
@@ -124,7 +154,7 @@ void Setup_World() {
 template <typename Op>
 void Measure(benchmark::State& state, Op op) {
   Flush_Screen();
-  const uint64_t bytes0 = g_backend->bytes;
+  const uint64_t bytes0 = g_backend->bytes, small0 = g_backend->small.bytes;
   int64_t calls = 0;
   double ns = 0;
   for (auto _ : state) {
@@ -136,8 +166,12 @@ void Measure(benchmark::State& state, Op op) {
   }
   state.counters["regions"] = World.LRegion->Count();
   state.counters["x_walk"] = ns / static_cast<double>(calls) / g_baseline_ns;
-  state.counters["bytes_per_call"] =
-      static_cast<double>(g_backend->bytes - bytes0) / static_cast<double>(calls);
+  const double per_call = static_cast<double>(g_backend->bytes - bytes0) / static_cast<double>(calls);
+  const double small_per_call = static_cast<double>(g_backend->small.bytes - small0) / static_cast<double>(calls);
+  state.counters["bytes_per_call"] = per_call;
+  state.counters["x_full_80x50"] = per_call / g_backend->full.Full_Repaint(Scr.cells.data(), Scr.rows);
+  state.counters["bytes_80x24"] = small_per_call;
+  state.counters["x_full_80x24"] = small_per_call / g_backend->small.Full_Repaint(Scr.cells.data(), Scr.rows);
 }
 
 void BM_Walk_LRegion(benchmark::State& state) {
@@ -180,6 +214,21 @@ void BM_Cursor_Move_Scrolling(benchmark::State& state) {
   Measure(state, [] {
     Move_Cursor(0, 1);
     Goto_Region(Map_View.cursor_x, Map_View.cursor_y);
+  });
+}
+
+// The view of the 80 x 24 terminal moved down and up a row in turn (Alt-Down,
+// Alt-Up, the wheel): the terminal scrolls, one row of cells is sent.
+void BM_View_Row_80x24(benchmark::State& state) {
+  Set_Zoom(3);
+  Centre_View(0, 0);
+  Frame_Region(0, 0, Cursor_Attr);
+  Flush_Screen();
+  g_backend->small.view.Set_Origin(12, 0);
+  bool down = true;
+  Measure(state, [&] {
+    g_backend->small.view.Move(down ? 1 : -1, 0);
+    down = !down;
   });
 }
 
@@ -253,6 +302,7 @@ BENCHMARK(BM_Redraw_Level3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Redraw_Level1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Cursor_Move)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Cursor_Move_Scrolling)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_View_Row_80x24)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Zoom_Out_And_In)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Unit_List_Move_50000_Comments)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Map_Ctrl_N_50000_Comments)->Unit(benchmark::kMicrosecond);
