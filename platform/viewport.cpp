@@ -8,12 +8,17 @@ namespace {
 
 // Moves the start `v0` of a view of `len` cells over `total` cells (all
 // 0-based) as little as it takes to show [a, b] with `margin` cells around
-// it; a range longer than the view shows its start.
+// it (a negative margin: centred in the view when it has to move); a range
+// longer than the view shows its start.
 int Follow_Axis(int v0, int len, int total, int a, int b, int margin) {
   a = std::clamp(a, 0, total - 1);
   b = std::clamp(b, a, total - 1);
   if (b - a + 1 > len) return std::clamp(a, 0, std::max(0, total - len));
-  margin = std::max(0, std::min(margin, (len - (b - a + 1)) / 2));
+  if (margin < 0) {
+    if (a < v0 || b > v0 + len - 1) v0 = a - (len - (b - a + 1)) / 2;
+    return std::clamp(v0, 0, std::max(0, total - len));
+  }
+  margin = std::min(margin, (len - (b - a + 1)) / 2);
   if (a - margin < v0) v0 = a - margin;
   if (b + margin > v0 + len - 1) v0 = b + margin - len + 1;
   return std::clamp(v0, 0, std::max(0, total - len));
@@ -46,7 +51,7 @@ void Viewport::Follow(const Focus_Area& now, const Focus_Area& before) {
     g_.row0 = Follow_Axis(g_.row0, g_.rows, screen_rows_, y1 - 1, std::max(y1, y2) - 1, margin_rows);
     g_.col0 = Follow_Axis(g_.col0, g_.cols, Screen_Columns, x1 - 1, std::max(x1, x2) - 1, margin_cols);
   };
-  if (now.bx1 > 0 && now.by1 > 0 && now.serial > before.serial) show(now.bx1, now.by1, now.bx2, now.by2, 0, 0);
+  if (now.bx1 > 0 && now.by1 > 0 && now.serial > before.serial) show(now.bx1, now.by1, now.bx2, now.by2, -1, -1);
   const bool spot_moved = now.x1 != before.x1 || now.y1 != before.y1 || now.x2 != before.x2 ||
                           now.y2 != before.y2 || now.serial > before.serial;
   if (now.x1 > 0 && now.y1 > 0 && spot_moved) show(now.x1, now.y1, now.x2, now.y2, 2, 4);

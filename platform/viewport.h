@@ -57,8 +57,9 @@ class Viewport {
   const View_Geometry& Geometry() const { return g_; }
 
   // Follows the focus as it changed since `before`: a box opened since (a
-  // larger serial) is shown whole when it fits, then a spot that moved is
-  // shown with a few cells around it.  The view moves as little as it takes;
+  // larger serial) is shown whole when it fits (in the middle of the view
+  // when the view has to move for it), then a spot that moved is shown with
+  // a few cells around it.  The view moves as little as it takes;
   // a box larger than the view shows its top-left part.  A box given back
   // when the one over it closed is not followed, its spot is.
   void Follow(const Focus_Area& now, const Focus_Area& before);

@@ -77,27 +77,30 @@ TEST(Viewport, FollowsTheSpotWithAMarginAndABoxWhole) {
   v.Follow(f, before);
   EXPECT_EQ(v.Geometry().row0, 0);
 
-  // A box just opened is shown whole (rows 20 to 40 fit in 23), without a
-  // margin, then its spot inside it needs no further move.
+  // A box just opened is shown whole (rows 20 to 40 fit in 23), in the
+  // middle of the view, then its spot inside it needs no further move.
   before = f;
   Focus_Area box = Box(20, 20, 61, 40, 7);
   box.x1 = box.x2 = 22, box.y1 = box.y2 = 21;
   v.Follow(box, before);
-  EXPECT_EQ(v.Geometry().row0, 40 - 23);
+  EXPECT_EQ(v.Geometry().row0, 19 - (23 - 21) / 2);
   // The same box again, its spot moving within the view: no move.
   Focus_Area moved = box;
   moved.y1 = moved.y2 = 30;
   v.Follow(moved, box);
-  EXPECT_EQ(v.Geometry().row0, 17);
+  EXPECT_EQ(v.Geometry().row0, 18);
+  // A box that is in view already does not move it.
+  v.Follow(Box(30, 25, 50, 30, 8), moved);
+  EXPECT_EQ(v.Geometry().row0, 18);
   // A box taller than the view shows its top.
-  v.Follow(Box(1, 5, 80, 49, 8), moved);
+  v.Follow(Box(1, 5, 80, 49, 9), Box(30, 25, 50, 30, 8));
   EXPECT_EQ(v.Geometry().row0, 4);
   // A box given back when the one over it closed (an older serial) is not
   // followed again; only its spot is.
   v.Set_Origin(0, 0);
   Focus_Area back = Box(61, 35, 78, 48, 3);
   back.x1 = 10, back.y1 = 10, back.x2 = 20, back.y2 = 14;
-  v.Follow(back, Box(1, 5, 80, 49, 8));
+  v.Follow(back, Box(1, 5, 80, 49, 9));
   EXPECT_EQ(v.Geometry().row0, 0);
 }
 

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <regex>
+#include <sstream>
 #include <thread>
 
 #include "tests/e2e/tmux_session.h"
@@ -38,6 +40,20 @@ class QuarnInTmux : public ::testing::Test {
   // status into the file "exit.code" when it ends.
   void Start(const std::string& args = "/noexplode") {
     session_->Start("PATH=/nonexistent " + Lone_Quarn() + " " + args + "; echo $? > exit.code; sleep 60");
+  }
+  // The same on a terminal of another size, after shell assignments such as
+  // "TERM=vt100 " (with their trailing blank).
+  void Start_Sized(int cols, int rows, const std::string& env = "", const std::string& args = "/noexplode") {
+    session_->Start("PATH=/nonexistent " + env + Lone_Quarn() + " " + args + "; echo $? > exit.code; sleep 60", rows,
+                    cols);
+  }
+  // Through the first start's two boxes to the main screen.
+  void To_The_Map() {
+    ASSERT_TRUE(Wait("Checker wurde nicht gefunden.")) << Screen();
+    Keys({"Space"});
+    ASSERT_TRUE(Wait("Haftungsausschluss")) << Screen();
+    Keys({"Space"});
+    ASSERT_TRUE(session_->Wait([&] { return Screen().find("Haftungsausschluss") == std::string::npos; })) << Screen();
   }
   std::string Exit_Code() {
     fs::path f = session_->Dir() / "exit.code";
@@ -327,6 +343,283 @@ TEST_F(QuarnInTmux, AMissingReportEndsWithItsCodeAndTheMessageOnStandardError) {
   EXPECT_NE(screen.find("Reportdatei nicht gefunden!\nHilfe: QUARN /?\n"), std::string::npos) << screen;
   EXPECT_FALSE(fs::exists(session_->Dir() / "QUARN.CFG"));
   EXPECT_FALSE(fs::exists(session_->Dir() / "QUARN1.DAT"));
+}
+
+// ---------------------------------------------------------------- terminals
+
+std::vector<std::string> Screen_Lines(const std::string& screen) {
+  std::vector<std::string> out;
+  std::stringstream s(screen);
+  for (std::string l; std::getline(s, l);) out.push_back(l);
+  return out;
+}
+
+// The box around a text is on the screen whole: its top edge above the text
+// and its bottom edge below it, neither on the status line.
+bool Box_Whole(const std::string& screen, const std::string& text) {
+  auto lines = Screen_Lines(screen);
+  size_t at = 0;
+  while (at < lines.size() && lines[at].find(text) == std::string::npos) ++at;
+  if (at == lines.size()) return false;
+  bool top = false, bottom = false;
+  for (size_t i = 0; i < at; ++i) top = top || lines[i].find("\u2580\u2580\u2580") != std::string::npos;
+  for (size_t i = at + 1; i + 1 < lines.size(); ++i)
+    bottom = bottom || lines[i].find("\u2584\u2584\u2584") != std::string::npos;
+  return top && bottom;
+}
+
+// Where the text starts on the screen (0-based column in cells, row).
+bool Find_Cell(const std::string& screen, const std::string& text, int& col, int& row) {
+  auto lines = Screen_Lines(screen);
+  for (size_t r = 0; r < lines.size(); ++r) {
+    size_t p = lines[r].find(text);
+    if (p == std::string::npos) continue;
+    col = 0;
+    for (size_t i = 0; i < p; ++i) col += (static_cast<unsigned char>(lines[r][i]) & 0xC0) != 0x80;
+    row = static_cast<int>(r);
+    return true;
+  }
+  return false;
+}
+
+std::string Sgr_Click(int col, int row) {  // 1-based terminal cell
+  const std::string at = std::to_string(col) + ";" + std::to_string(row);
+  return "\x1b[<0;" + at + "M\x1b[<0;" + at + "m";
+}
+
+class QuarnOnATerminalOfSize : public QuarnInTmux, public ::testing::WithParamInterface<std::pair<int, int>> {
+ protected:
+  // The box comes row by row; once drawn it is there whole.
+  bool Box_Shown(const std::string& text) {
+    return session_->Wait([&] { return Box_Whole(Screen(), text); }, 3);
+  }
+  // The map cursor's frame (blue on the map's cyan) is in the view above the
+  // status line.
+  bool Map_Cursor_Visible() {
+    auto lines = Screen_Lines(session_->Screen(true));
+    for (size_t i = 0; i + 1 < lines.size(); ++i)
+      if (lines[i].find("\x1b[34m\u2500") != std::string::npos || lines[i].find("\x1b[34m\u2502") != std::string::npos ||
+          lines[i].find("\x1b[34m\u253C") != std::string::npos)
+        return true;
+    return false;
+  }
+  // The terminal's cursor is shown, above the status line, on a row that
+  // holds the text.
+  bool Text_Cursor_On(const std::string& text) {
+    std::string where = session_->Tmux({"display", "-p", "-t", "t", "#{cursor_flag} #{cursor_y}"});
+    int flag = 0, y = -1;
+    if (std::sscanf(where.c_str(), "%d %d", &flag, &y) != 2 || !flag) return false;
+    auto lines = Screen_Lines(Screen());
+    return y >= 0 && y + 1 < GetParam().second && static_cast<size_t>(y) < lines.size() &&
+           lines[static_cast<size_t>(y)].find(text) != std::string::npos;
+  }
+};
+
+// A whole turn on a terminal smaller than the screen: the view follows the
+// boxes, the map cursor, the lists and the editor's cursor; Alt-PgUp and the
+// wheel move it; a click selects the region under it; a resize to 80 x 50 and
+// back changes nothing; the orders land in the file.
+TEST_P(QuarnOnATerminalOfSize, PlaysATurnWithoutResizing) {
+  const auto [cols, rows] = GetParam();
+  Start_Sized(cols, rows);
+  ASSERT_TRUE(Wait("Checker wurde nicht gefunden.")) << Screen();
+  EXPECT_TRUE(Box_Shown("Checker wurde nicht gefunden.")) << Screen();
+  EXPECT_TRUE(Wait("Zeilen ")) << Screen();
+  To_The_Map();
+  ASSERT_TRUE(session_->Wait([&] { return Map_Cursor_Visible(); })) << Screen();
+
+  // Across the map and back, the cursor in view after every key.
+  for (const char* key : {"Right", "Down", "Left", "Up"})
+    for (int i = 0; i < 7; ++i) {
+      Keys({key});
+      std::this_thread::sleep_for(std::chrono::milliseconds(60));
+      EXPECT_TRUE(session_->Wait([&] { return Map_Cursor_Visible(); }, 2)) << key << " " << i << "\n" << Screen();
+    }
+
+  // A list and back.
+  Keys({"F2"});
+  EXPECT_TRUE(Wait("Rat der Stadt (102) lernt Handeln.")) << Screen();
+  Keys({"Escape"});
+  ASSERT_TRUE(session_->Wait([&] { return Screen().find("Rat der Stadt (102)") == std::string::npos; })) << Screen();
+
+  // The input box of the search, whole.
+  Keys({"f"});
+  ASSERT_TRUE(Wait("Einheit/Region angeben!")) << Screen();
+  EXPECT_TRUE(Box_Shown("Einheit/Region angeben!")) << Screen();
+  Keys({"Escape"});
+  ASSERT_TRUE(session_->Wait([&] { return Screen().find("Einheit/Region angeben!") == std::string::npos; })) << Screen();
+
+  // The orders of Kornau's guard (the walk ended where it began), the
+  // editor's cursor always in view.
+  Keys({"Enter"});
+  ASSERT_TRUE(Wait("Wache von Ko")) << Screen();  // the bar of the unit list
+  Keys({"Enter"});
+  ASSERT_TRUE(Wait("BEWACHE")) << Screen();
+  Keys({"End", "Enter"});
+  Keys({"-l", "LERNE Taktik"});
+  ASSERT_TRUE(Wait("LERNE Taktik")) << Screen();
+  EXPECT_TRUE(session_->Wait([&] { return Text_Cursor_On("LERNE Taktik"); }, 3)) << Screen();
+  Keys({"F10"});
+  ASSERT_TRUE(session_->Wait([&] { return Screen().find("F10:Save") == std::string::npos; })) << Screen();
+  EXPECT_TRUE(Wait("Wache von Ko")) << Screen();
+  Keys({"Escape"});
+  ASSERT_TRUE(session_->Wait([&] { return Screen().find("Wache von Ko ") == std::string::npos; })) << Screen();
+
+  // A message box, whole.
+  Keys({"C-s"});
+  ASSERT_TRUE(Wait("Befehle gespeichert")) << Screen();
+  EXPECT_TRUE(Box_Shown("Befehle gespeichert")) << Screen();
+  Keys({"Space"});
+  ASSERT_TRUE(session_->Wait([&] { return Screen().find("Befehle gespeichert") == std::string::npos; })) << Screen();
+
+  // A click on Hafenau's cell selects Hafenau; the panel is higher up, where
+  // Alt-PgUp takes the view.
+  int col = 0, row = 0;
+  ASSERT_TRUE(Find_Cell(Screen(), "Hafenau", col, row)) << Screen();
+  session_->Send_Bytes(Sgr_Click(col + 2, row + 1));
+  Keys({"M-PPage", "M-PPage", "M-PPage"});
+  EXPECT_TRUE(Wait("Name:  Hafenau")) << Screen();
+  EXPECT_TRUE(Wait("Zeilen 1-")) << Screen();
+  // The wheel: three rows a notch.
+  session_->Send_Bytes("\x1b[<65;10;10M");
+  EXPECT_TRUE(Wait("Zeilen 4-")) << Screen();
+
+  // 80 x 50 shows everything, and back again.
+  session_->Resize(80, 50);
+  ASSERT_TRUE(session_->Wait([&] { return Screen().find("Zeilen ") == std::string::npos; })) << Screen();
+  EXPECT_TRUE(Wait("Name:  Hafenau")) << Screen();
+  EXPECT_TRUE(Wait("Karte von Atlantis im Januar des Jahres 3")) << Screen();
+  session_->Resize(cols, rows);
+  EXPECT_TRUE(Wait("Zeilen ")) << Screen();
+
+  Keys({"Escape"});
+  ASSERT_TRUE(Wait("Beenden ?")) << Screen();
+  EXPECT_TRUE(Box_Shown("Beenden ?")) << Screen();
+  Keys({"j"});
+  EXPECT_EQ(Exit_Code(), "0\n");
+  std::string orders = e2e::Read_File(session_->Dir() / "BEFEHLE.TXT");
+  EXPECT_NE(orders.find("  BEWACHE\r\n  LERNE Taktik\r\n"), std::string::npos) << orders;
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminal, QuarnOnATerminalOfSize,
+                         ::testing::Values(std::pair{80, 24}, std::pair{100, 30}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
+
+// Esc at the notice of a window below the floor ended the program without
+// saving (exit code 3): now it waits, and the orders, the comment and the
+// map edited before are all there after a normal end.
+TEST_F(QuarnInTmux, EscAtTheTooSmallNoticeLosesNothing) {
+  Start();
+  To_The_Map();
+  Keys({"Enter"});
+  ASSERT_TRUE(Wait("4 eigene Einheiten")) << Screen();
+  Keys({"*"});
+  ASSERT_TRUE(Wait("Beschreibung der Einheit 101")) << Screen();
+  Keys({"-l", "Notiz zur Wache"});
+  Keys({"C-w"});
+  ASSERT_TRUE(session_->Wait([&] { return Screen().find("Beschreibung der Einheit") == std::string::npos; })) << Screen();
+  Keys({"Enter"});
+  ASSERT_TRUE(Wait("F10:Save")) << Screen();
+  Keys({"End", "Enter"});
+  Keys({"-l", "LERNE Taktik"});
+  Keys({"F10"});
+  ASSERT_TRUE(session_->Wait([&] { return Screen().find("F10:Save") == std::string::npos; })) << Screen();
+  Keys({"Escape"});
+  ASSERT_TRUE(Wait("Karte von Atlantis")) << Screen();
+
+  session_->Resize(30, 10);
+  ASSERT_TRUE(Wait("Das Fenster ist zu klein")) << Screen();
+  Keys({"Escape"});
+  Keys({"Escape"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  EXPECT_FALSE(fs::exists(session_->Dir() / "exit.code"));
+  session_->Resize(80, 50);
+  ASSERT_TRUE(Wait("Karte von Atlantis")) << Screen();
+  EXPECT_EQ(Screen().find("Beenden ?"), std::string::npos);  // the Esc keys went nowhere
+  Keys({"Escape"});
+  ASSERT_TRUE(Wait("Beenden ?")) << Screen();
+  Keys({"j"});
+  EXPECT_EQ(Exit_Code(), "0\n");
+  EXPECT_NE(e2e::Read_File(session_->Dir() / "BEFEHLE.TXT").find("  LERNE Taktik\r\n"), std::string::npos);
+  EXPECT_NE(e2e::Read_File(session_->Dir() / "QUARN3.DAT").find("Notiz zur Wache"), std::string::npos);
+  ASSERT_TRUE(fs::exists(session_->Dir() / "QUARN1.DAT"));
+  EXPECT_GT(fs::file_size(session_->Dir() / "QUARN1.DAT"), 0u);
+  EXPECT_EQ(fs::file_size(session_->Dir() / "QUARN1.DAT") % 100, 0u);
+}
+
+// A terminal larger than the screen shows it in the middle, and a click
+// lands on the region it shows.
+TEST_F(QuarnInTmux, ALargeTerminalShowsTheScreenCentredAndClicksLandRight) {
+  Start_Sized(100, 60);
+  To_The_Map();
+  ASSERT_TRUE(Wait("Karte von Atlantis")) << Screen();
+  int col = 0, row = 0;
+  ASSERT_TRUE(Find_Cell(Screen(), "Karte von Atlantis", col, row)) << Screen();
+  // The title is centred over the map (columns 3 to 58) on screen row 9.
+  EXPECT_EQ(row, 8 + 5) << Screen();
+  EXPECT_GE(col, 10) << Screen();
+  EXPECT_EQ(Screen().find("Zeilen "), std::string::npos);
+  ASSERT_TRUE(Find_Cell(Screen(), "Hafenau", col, row)) << Screen();
+  session_->Send_Bytes(Sgr_Click(col + 2, row + 1));
+  EXPECT_TRUE(Wait("Name:  Hafenau")) << Screen();
+}
+
+// Terminal types: vt100 pads its strings (no "$<" may show); dumb cannot
+// address the cursor and is refused with its own exit code.
+TEST_F(QuarnInTmux, TerminalTypesVt100AndDumb) {
+  Start_Sized(80, 50, "TERM=vt100 ");
+  To_The_Map();
+  ASSERT_TRUE(Wait("Karte von Atlantis")) << Screen();
+  EXPECT_EQ(Screen().find("$<"), std::string::npos) << Screen();
+  Keys({"Escape"});
+  ASSERT_TRUE(Wait("Beenden ?")) << Screen();
+  EXPECT_EQ(Screen().find("$<"), std::string::npos) << Screen();
+  Keys({"j"});
+  EXPECT_EQ(Exit_Code(), "0\n");
+
+  e2e::Tmux_Session dumb("dumb");
+  dumb.Start("TERM=dumb " + std::string(QUARN_PATH) + "; echo \"exit $?\"; sleep 60");
+  EXPECT_TRUE(dumb.Wait_Screen("exit 6")) << dumb.Screen();
+  EXPECT_NE(dumb.Screen().find("quarn: TERM=dumb kann den Cursor nicht setzen"), std::string::npos) << dumb.Screen();
+}
+
+// NO_COLOR: the monochrome set, and no colour at all in what the terminal
+// shows.
+TEST_F(QuarnInTmux, NoColorSendsNoColours) {
+  Start_Sized(80, 50, "NO_COLOR=1 ");
+  To_The_Map();
+  ASSERT_TRUE(Wait("Karte von Atlantis")) << Screen();
+  const std::string shown = session_->Screen(true);
+  // 39 and 49 are the terminal's own colours.
+  static const std::regex colour("\x1b\\[([0-9;]*;)?(3[0-8]|4[0-8]|9[0-7]|10[0-7])(;[0-9;]*)?m");
+  EXPECT_FALSE(std::regex_search(shown, colour)) << shown;
+  EXPECT_NE(shown.find("\x1b[7m"), std::string::npos) << shown;  // reverse video instead
+}
+
+// LC_ALL=C: nothing above 127 reaches the terminal; lines go in its
+// line-drawing set, letters lose their accents.
+TEST_F(QuarnInTmux, CLocaleSendsNothingAbove127) {
+  session_->Start("sleep 0.5; PATH=/nonexistent LC_ALL=C " + Lone_Quarn() +
+                  " /noexplode; echo $? > exit.code; sleep 60");
+  session_->Tmux({"pipe-pane", "-o", "-t", "t", "cat > " + (session_->Dir() / "sent.bin").string()});
+  To_The_Map();
+  ASSERT_TRUE(Wait("Karte von Atlantis")) << Screen();
+  // Lines in the terminal's line-drawing set (capture-pane marks it with
+  // SO and SI), letters without accents.
+  EXPECT_NE(session_->Screen(true).find("\x0eqqqq"), std::string::npos) << session_->Screen(true);
+  EXPECT_NE(Screen().find("Baume  :"), std::string::npos) << Screen();
+  Keys({"Escape"});
+  ASSERT_TRUE(Wait("Beenden ?")) << Screen();
+  Keys({"j"});
+  EXPECT_EQ(Exit_Code(), "0\n");
+  const std::string sent = e2e::Read_File(session_->Dir() / "sent.bin");
+  ASSERT_GT(sent.size(), 1000u);
+  size_t high = 0;
+  for (unsigned char b : sent) high += b > 127;
+  EXPECT_EQ(high, 0u);
+  EXPECT_NE(sent.find("unverandert"), std::string::npos);  // the notice's "unverändert"
 }
 
 TEST(QuarnCommandLine, UsageTextWithoutATerminal) {
