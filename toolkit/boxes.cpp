@@ -374,7 +374,7 @@ namespace {
 
 // What the text and the answer keys of a message box ask for.
 struct TMessage_Options {
-  std::string text;  // without the options
+  std::vector<std::string> lines;  // without the options
   bool center = false;
   int timeout_s = -1;  // -1: no timeout
   std::string keys;    // accepted keys, without the buttons
@@ -383,22 +383,8 @@ struct TMessage_Options {
   int code = -1;  // a control code 0 to 4 in place of the keys
 };
 
-TMessage_Options Message_Options(std::string_view text, std::string_view keys) {
-  TMessage_Options o;
-  o.text = text;
-  o.center = Take_Word(o.text, "centertext") || Boxes.message_center;
-  if (size_t p = Find_Nocase(o.text, "timeout="); p != std::string::npos) {
-    size_t e = p + 8;
-    int v = 0;
-    bool digits = false;
-    while (e < o.text.size() && std::isdigit(static_cast<unsigned char>(o.text[e]))) {
-      v = std::min(v * 10 + (o.text[e] - '0'), 100000);
-      digits = true;
-      ++e;
-    }
-    o.text.erase(p, e - p);
-    if (digits) o.timeout_s = v;
-  }
+// The answer keys: letters, "BUTTONS=" and captions, or a control code.
+void Answer_Options(TMessage_Options& o, std::string_view keys) {
   o.keys = keys;
   if (size_t p = Find_Nocase(o.keys, "buttons="); p != std::string::npos) {
     o.captions = o.keys.substr(p + 8);
@@ -406,6 +392,45 @@ TMessage_Options Message_Options(std::string_view text, std::string_view keys) {
     o.buttons = true;
   }
   if (!o.buttons && o.keys.size() == 1 && static_cast<uint8_t>(o.keys[0]) <= 4) o.code = o.keys[0];
+}
+
+// A line longer than a box can show goes on in the next line, broken at its
+// last blank that fits (or, without one, where it no longer fits).
+void Wrap_Lines(std::vector<std::string>& lines) {
+  const size_t most = Screen_Columns - 6;
+  std::vector<std::string> out;
+  for (std::string& line : lines) {
+    std::string_view rest = line;
+    while (rest.size() > most) {
+      size_t cut = rest.substr(0, most + 1).rfind(' ');
+      if (cut == std::string_view::npos || cut == 0) cut = most;
+      out.emplace_back(rest.substr(0, cut));
+      rest.remove_prefix(cut < rest.size() && rest[cut] == ' ' ? cut + 1 : cut);
+    }
+    out.emplace_back(rest);
+  }
+  lines = std::move(out);
+}
+
+TMessage_Options Message_Options(std::string_view text_in, std::string_view keys) {
+  TMessage_Options o;
+  std::string text(text_in);
+  o.center = Take_Word(text, "centertext") || Boxes.message_center;
+  if (size_t p = Find_Nocase(text, "timeout="); p != std::string::npos) {
+    size_t e = p + 8;
+    int v = 0;
+    bool digits = false;
+    while (e < text.size() && std::isdigit(static_cast<unsigned char>(text[e]))) {
+      v = std::min(v * 10 + (text[e] - '0'), 100000);
+      digits = true;
+      ++e;
+    }
+    text.erase(p, e - p);
+    if (digits) o.timeout_s = v;
+  }
+  for (std::string_view l : Split_Lines(text)) o.lines.emplace_back(l);
+  Wrap_Lines(o.lines);
+  Answer_Options(o, keys);
   return o;
 }
 
@@ -430,7 +455,7 @@ struct TMessage_Box {
   uint8_t frame = 0, interior = 0;
   std::string hint = " Taste drücken... "_cp;
 
-  explicit TMessage_Box(const TMessage_Options& options) : o(options), lines(Split_Lines(o.text)) {
+  explicit TMessage_Box(const TMessage_Options& options) : o(options), lines(o.lines.begin(), o.lines.end()) {
     const int n = static_cast<int>(lines.size());
     for (auto l : lines) inner = std::max(inner, static_cast<int>(l.size()));
     if (o.code >= 2) inner = std::max(inner, 18);
@@ -517,8 +542,9 @@ struct TMessage_Box {
 
 }  // namespace
 
-char Message_Box(std::string_view text_in, std::string_view keys_in) {
-  const TMessage_Options o = Message_Options(text_in, keys_in);
+namespace {
+
+char Show_Message_Box(const TMessage_Options& o) {
   TMessage_Box box(o);
 
   PushColors();
@@ -543,6 +569,21 @@ char Message_Box(std::string_view text_in, std::string_view keys_in) {
   PopMouse();
   PopColors();
   return static_cast<char>(answer);
+}
+
+}  // namespace
+
+char Message_Box(std::string_view text, std::string_view answer_keys) {
+  return Show_Message_Box(Message_Options(text, answer_keys));
+}
+
+char Message_Box_Lines(const std::vector<std::string>& lines, bool center, std::string_view answer_keys) {
+  TMessage_Options o;
+  o.lines = lines;
+  Wrap_Lines(o.lines);
+  o.center = center || Boxes.message_center;
+  Answer_Options(o, answer_keys);
+  return Show_Message_Box(o);
 }
 
 void Close_Message_Box() {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // INFO modes: bits 0-5 the box type, bit 6 a timed wait, bit 7 shows the box
 // at once instead of row by row.
@@ -82,8 +83,13 @@ void Close_Wait_Box();
 // button row, or one control code: "\0" show and remove at once, "\1" show
 // and leave standing (Close_Message_Box removes it), "\2" wait for any key,
 // "\3" the same with a scrolling hint, "\4" with a blinking hint.  The
-// answer is returned upper-cased.
+// answer is returned upper-cased.  A line too long for the screen goes on in
+// the next one, broken at a blank where it has one.
 char Message_Box(std::string_view text, std::string_view answer_keys);
+// The same box for lines given one by one, shown as they stand: no ';'
+// separates them and no option is read from them (for messages that carry
+// names, search texts or other outside text).
+char Message_Box_Lines(const std::vector<std::string>& lines, bool center, std::string_view answer_keys);
 // Removes the newest box left standing by answer code 1.
 void Close_Message_Box();
 

@@ -373,6 +373,29 @@ TEST_F(Boxes_Test, MessageBoxOptionsInTheText) {
   EXPECT_NE(Shown(1, 1, 80, 50).find("║ Ende in Kuerze  ║"), std::string::npos);
 }
 
+// Lines given one by one are shown as they stand; a line too long for the
+// screen goes on in the next row, at a blank where it has one.
+TEST_F(Boxes_Test, MessageBoxLinesAreShownAsTheyStand) {
+  Until_Wait([] { Message_Box_Lines({"\";AG\" timeout=1", "centertext"}, false, "J"); });
+  std::string screen = Shown(1, 1, 80, 50);
+  EXPECT_NE(screen.find("║ \";AG\" timeout=1 ║"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("║ centertext      ║"), std::string::npos) << screen;
+  Fresh();
+  Until_Wait([] { Message_Box_Lines({"kurz", "viel laengere Zeile"}, true, "J"); });
+  screen = Shown(1, 1, 80, 50);
+  EXPECT_NE(screen.find("║        kurz         ║"), std::string::npos) << screen;
+
+  const std::string words = std::string(70, 'a') + " bb " + std::string(80, 'c');
+  for (bool lines : {false, true}) {
+    Fresh();
+    Until_Wait([&] { lines ? Message_Box_Lines({words}, false, "J") : Message_Box(words, "J"); });
+    screen = Shown(1, 1, 80, 50);
+    EXPECT_NE(screen.find("║ " + std::string(70, 'a') + " bb  ║"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("║ " + std::string(74, 'c') + " ║"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("║ cccccc" + std::string(68, ' ') + " ║"), std::string::npos) << screen;
+  }
+}
+
 TEST_F(Boxes_Test, AskTextEditsTheValue) {
   std::string name = "BEFEHLE.TXT";
   Ext(platform::K_END);

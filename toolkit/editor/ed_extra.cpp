@@ -209,14 +209,13 @@ void Find_Replace(int kind, bool repeat) {
   Draw_All();
   std::string q = "\"" + pat + "\"";
   if (count == 0) {
-    Error_Box(q + " " + "nicht gefunden" + ".");
+    Error_Lines({q + " " + "nicht gefunden" + "."});
   } else if (count_it) {
     std::string times = count == 1 ? " time." : " times.";
     if (kind == 1)
-      Error_Box("Suche beendet.;" + q + " gefunden " + std::to_string(count) + times + ";CENTERTEXT");
+      Error_Lines({"Suche beendet.", q + " gefunden " + std::to_string(count) + times}, true);
     else
-      Error_Box("Replacing completed.;" + q + " ersetzt mit \"" + rep + "\" " + std::to_string(count) + times +
-                ";CENTERTEXT");
+      Error_Lines({"Replacing completed.", q + " ersetzt mit \"" + rep + "\" " + std::to_string(count) + times}, true);
   }
 }
 
@@ -666,7 +665,7 @@ void Show_Help() {
       }
     }
     if (found.empty()) {
-      Error_Box("Hife-Datei nicht gefunden: " + name);
+      Error_Lines({"Hife-Datei nicht gefunden: " + name});
       return;
     }
     name = found;

@@ -171,7 +171,7 @@ bool Replaces_Cut_File(const std::string& target) {
   return !E->cut_from.empty() && (target == E->cut_from || platform::Same_File(target, E->cut_from));
 }
 
-void Tell_Cut_File() { Error_Box(Msg_Name(E->cut_from) + ";Datei nicht vollständig eingeladen."_cp); }
+void Tell_Cut_File() { Error_Lines({Msg_Name(E->cut_from), "Datei nicht vollständig eingeladen."_cp}); }
 
 }  // namespace
 
@@ -188,11 +188,11 @@ bool Ask_Save_Name(const std::string& prompt, std::string& name, bool whole_text
     if (v.empty()) return false;
     v = Full_Name(Add_Extension(v));
     if (Upper(Base_Name(v)) == "NONAME.TXT") {
-      Error_Box(Msg_Name(v) + ";ist eine reservierte Bezeichnung."_cp);
+      Error_Lines({Msg_Name(v), "ist eine reservierte Bezeichnung."_cp});
       continue;
     }
     if (!Test_Name(v)) {
-      Error_Box(Msg_Name(v) + ";ist ein unzulässiger DOS Dateiname, oder gerät mit einem Unterverzeichnisnamen in Konflikt."_cp);
+      Error_Lines({Msg_Name(v), "ist ein unzulässiger DOS Dateiname, oder gerät mit einem Unterverzeichnisnamen in Konflikt."_cp});
       continue;
     }
     if (whole_text && Replaces_Cut_File(v)) {
@@ -201,7 +201,7 @@ bool Ask_Save_Name(const std::string& prompt, std::string& name, bool whole_text
     }
     if (platform::Kind_Of(v) != platform::File_Kind::None) {
       bool esc = false;
-      if (!Ask_Yes("Datei "_cp + Msg_Name(v) + " existiert" + ". " + "Überschreiben?"_cp, &esc)) {
+      if (!Ask_Yes_Lines({"Datei "_cp + Msg_Name(v) + " existiert" + ". " + "Überschreiben?"_cp}, &esc)) {
         if (esc) return false;
         continue;
       }
@@ -267,7 +267,7 @@ Save_Result Save(Save_Kind kind) {
   Draw_Status_Text("Schreiben "_cp + target, Color(2));
   Flush_Screen();
   if (!platform::Write_File_Atomic(target, bytes)) {
-    if (kind == Save_Kind::Block) Error_Box("Schreibfehler "_cp + Msg_Name(target));
+    if (kind == Save_Kind::Block) Error_Lines({"Schreibfehler "_cp + Msg_Name(target)});
     return Save_Result::Failed;
   }
   Editor_Config.last_written = target;

@@ -162,6 +162,12 @@ void Tones();
 char Message(const std::string& text, const std::string& keys);
 void Error_Box(const std::string& text);
 bool Ask_Yes(const std::string& text, bool* escaped = nullptr);  // 'J'
+// The same for messages that carry names or search texts: the lines are
+// shown as they stand (no ';' splits them, no option is read from them).
+using TLines = std::vector<std::string>;
+char Message_Lines(const TLines& lines, const std::string& keys, bool center = false);
+void Error_Lines(const TLines& lines, bool center = false);
+bool Ask_Yes_Lines(const TLines& lines, bool* escaped = nullptr, bool center = false);
 // A prompt with a one-line field; false (and an empty value) when cancelled.
 bool Prompt(const std::string& text, std::string& value, int maxlen = 79);
 void Close_Box();  // removes a box shown with code 1

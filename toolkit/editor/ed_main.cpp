@@ -223,7 +223,7 @@ void Save_And_Leave() {
 
 void Quit() {
   if (E->modified) {
-    if (Ask_Yes("Unverändert lassen "_cp + Shown_Trimmed() + "?")) E->done = true;
+    if (Ask_Yes_Lines({"Unverändert lassen "_cp + Shown_Trimmed() + "?"})) E->done = true;
     return;
   }
   E->done = true;
@@ -242,7 +242,7 @@ void Read_Block() {
     std::string alt = platform::Find_File(name);
     if (alt.empty() && platform::Kind_Of(Full_Name(Add_Extension(v))) == platform::File_Kind::None) {
       Editor_Config.last_block_file = name;
-      if (!Ask_Yes(Msg_Name(name) + " " + "nicht gefunden" + ".;" + "Möchten Sie eine Liste aller Dateien in diesem Verzeichnis?"_cp))
+      if (!Ask_Yes_Lines({Msg_Name(name) + " " + "nicht gefunden" + ".", "Möchten Sie eine Liste aller Dateien in diesem Verzeichnis?"_cp}))
         return;
       name = Pick_File((fs::path(name).parent_path() / "*").string());
       if (name.empty()) return;
@@ -268,16 +268,16 @@ void Open_Other() {
     v = Full_Name(Add_Extension(v));
   }
   if (E->nocreate && v != E->name) {
-    Error_Box("Dateierstellung unmöglich außer "_cp + Msg_Name(E->name));
+    Error_Lines({"Dateierstellung unmöglich außer "_cp + Msg_Name(E->name)});
     return;
   }
   if (E->modified) {
-    char a = Message("Dateisicherung:" + Shown_Trimmed() + "?", "BUTTONS=Ja Nein");
+    char a = Message_Lines({"Dateisicherung:" + Shown_Trimmed() + "?"}, "BUTTONS=Ja Nein");
     if (a == 27) return;
     if (a == 'J') {
       // A cancelled name prompt leaves the text open as well, unsaved.
       Save_Result r = Save(Save_Kind::Text);
-      if (r == Save_Result::Failed) Error_Box("Schreibfehler "_cp + Shown_Trimmed());
+      if (r == Save_Result::Failed) Error_Lines({"Schreibfehler "_cp + Shown_Trimmed()});
       if (r != Save_Result::Done) return;
     }
   }
@@ -289,9 +289,9 @@ void Open_Other() {
     }
     return;
   }
-  if (!Ask_Yes(Msg_Name(v) + " " + "nicht gefunden" + ";" + "Neue Datei erstellen?CENTERTEXT")) return;
+  if (!Ask_Yes_Lines({Msg_Name(v) + " " + "nicht gefunden", "Neue Datei erstellen?"}, nullptr, true)) return;
   if (!Test_Name(v)) {
-    Error_Box(Msg_Name(v) + " " + "ungültiger Dateiname. "_cp);
+    Error_Lines({Msg_Name(v) + " " + "ungültiger Dateiname. "_cp});
     return;
   }
   E->lines.assign(1, std::string());
@@ -313,7 +313,7 @@ void Change_Directory() {
   if (!Prompt("Aktuelles Verzeichnis:", v)) return;
   v = std::string(Trim(v));
   if (v == cur) return;
-  if (!platform::Change_Dir(v)) Error_Box("Ungültiges Verzeichnis:;"_cp + Msg_Name(v) + "CENTERTEXT");
+  if (!platform::Change_Dir(v)) Error_Lines({"Ungültiges Verzeichnis:"_cp, Msg_Name(v)}, true);
 }
 
 void Default_Extension() {
@@ -675,7 +675,7 @@ void Edit(ed::TEdit& e, std::string name) {
     e.shown = Display_Name(found);
     Read_File(found, false);
   } else if (directory || Base_Name(name).empty() || Base_Name(name)[0] == ' ' || (noname && !Test_Name(name))) {
-    Error_Box(Msg_Name(name) + " " + "ungültiger Dateiname. "_cp);
+    Error_Lines({Msg_Name(name) + " " + "ungültiger Dateiname. "_cp});
     return;
   }
   e.line = e.col = 1;

@@ -154,6 +154,18 @@ bool Ask_Yes(const std::string& text, bool* escaped) {
   return a == 'J';
 }
 
+char Message_Lines(const TLines& lines, const std::string& keys, bool center) {
+  return Message_Box_Lines(lines, center, keys);
+}
+
+void Error_Lines(const TLines& lines, bool center) { Message_Box_Lines(lines, center, std::string(1, '\3')); }
+
+bool Ask_Yes_Lines(const TLines& lines, bool* escaped, bool center) {
+  char a = Message_Box_Lines(lines, center, "BUTTONS=Ja Nein");
+  if (escaped) *escaped = a == 27;
+  return a == 'J';
+}
+
 // The prompt: the text in a box that stays, and a field of the input forms
 // filling the rest of a 60-column line.
 bool Prompt(const std::string& text, std::string& value, int maxlen) {

@@ -371,4 +371,53 @@ TEST_F(Editor_Test, Invalid_Directory_Is_Reported) {
   EXPECT_TRUE(Shows("/gibt/es/nicht"));
 }
 
+// Search texts and file names go into the editor's messages as they stand:
+// a ';' in them separates no lines and "timeout=" or "centertext" in them
+// are no options of the box.
+TEST_F(Editor_Test, Names_And_Search_Texts_Are_Shown_As_They_Stand) {
+  struct Case {
+    const char* what;
+    const char* file;
+    const char* keys;
+    const char* line;  // one row of the box
+  } cases[] = {
+      {"find", "T.TXT", "^QF;AG\n\n", "\";AG\" nicht gefunden."},
+      {"find a timeout", "T.TXT", "^QFtimeout=3\n\n", "\"timeout=3\" nicht gefunden."},
+      {"find centertext", "T.TXT", "^QFcentertext\n\n", "\"centertext\" nicht gefunden."},
+      {"count", "T.TXT", "^QFa;b\nC\n", "\"a;b\" gefunden 1 time."},
+      {"replace", "T.TXT", "^QAa;b\nx;y\nNC\n", "\"a;b\" ersetzt mit \"x;y\" 1 time."},
+      {"open a missing file", "T.TXT", "{F3}a;b.txt\n", "/a;b.txt nicht gefunden"},
+      {"read a missing block", "T.TXT", "^KRx;y.txt\n", "/x;y.txt nicht gefunden."},
+      {"save over a file", "T.TXT", "^KOtimeout=1.txt\n", "/timeout=1.txt existiert. Überschreiben?"},
+      {"an invalid name", "T.TXT", "^KOno;dir/x.txt\n", "/no;dir/x.txt"},
+      {"quit", "a;b.txt", "x^KQ", "Unverändert lassen A;B.TXT?"},
+      {"quit a timeout", "timeout=2.tx", "x^KQ", "Unverändert lassen TIMEOUT=2.TX?"},
+  };
+  Write("T.TXT", Dos({"a;b"}));
+  Write("timeout=1.txt", Dos({"alt"}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Keys(c.keys);
+    EXPECT_FALSE(Run(c.file));
+    bool found = false;
+    for (int r = 1; r <= 50; ++r) found = found || Row(r).find(c.line) != std::string::npos;
+    EXPECT_TRUE(found) << Screen();
+  }
+}
+
+TEST_F(Editor_Test, A_Message_Line_Too_Long_For_The_Box_Goes_On_At_A_Blank) {
+  Keys("a^KOno/x.txt\n");
+  EXPECT_FALSE(Run("T.TXT"));
+  std::vector<std::string> rows;
+  for (int r = 1; r <= 50; ++r) rows.push_back(Row(r));
+  auto row_of = [&](const std::string& text) {
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (rows[i].find(text) != std::string::npos) return static_cast<int>(i) + 1;
+    return 0;
+  };
+  const int first = row_of("║ ist ein unzulässiger DOS Dateiname, oder gerät mit einem ║");
+  EXPECT_GT(first, 0) << Screen();
+  EXPECT_EQ(row_of("║ Unterverzeichnisnamen in Konflikt. "), first + 1) << Screen();
+}
+
 }  // namespace
