@@ -1,5 +1,6 @@
 // The files of the editor: block files written and read, reading files up
-// to the line limit, saving with backups, and opening other files.
+// to the line limit, saving with backups, opening other files, and file
+// names and search texts in the messages.
 #include <unistd.h>
 
 #include "editor_fixture.h"
