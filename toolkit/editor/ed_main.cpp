@@ -593,6 +593,9 @@ void Dispatch(const TEvent& ev) {
     if (cmd == 0) {
       Draw_Status_Text(std::string(1, '^') + static_cast<char>('@' + ev.ch), Color(4));
       TEvent k = Read_Event();
+      // The prefix goes from the status line before its command opens a
+      // prompt or a file list.
+      Draw_Status();
       cmd = 0;
       if (k.kind == TEvent::Key) {
         uint8_t c = k.ch;

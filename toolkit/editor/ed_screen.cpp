@@ -67,22 +67,30 @@ void Draw_Status_Text(const std::string& text, uint8_t attr) {
   Say_Attr(E->tx1, E->status_row, s, attr);
 }
 
-void Draw_Status() {
-  if (!E->status_row) return;
-  if (Count() > E->limit) {
-    Draw_Status_Text("Dokument kann bis zu "_cp + std::to_string(E->limit) + " Zeilen enthalten."_cp, Color(4));
-    return;
-  }
+namespace {
+// The status line with `line` as the line's number (the line itself or its
+// place on its page); a number wider than its columns moves the rest on.
+std::string Status_Text(const std::string& line) {
   std::string s = E->modified ? "*" : " ";
   s += E->wm_state.empty() ? E->shown : E->wm_state;
-  s += " Zeile " + Left_Align(std::to_string(E->line), 5);
+  s += " Zeile " + Left_Align(line, 5);
   s += " Spalte " + Left_Align(std::to_string(E->col), 3);
   s += " ";
   s += E->insert ? "Einfügemodus  "_cp : "Überschreiben "_cp;
   s += " ";
   s += Editor_Config.wrap ? "Zeilenumbruch Ein" : "Zeilenumbruch Aus";
   if (E->block) s += " Block";
-  Draw_Status_Text(s, Color(4));
+  return s;
+}
+}  // namespace
+
+void Draw_Status() {
+  if (!E->status_row) return;
+  if (Count() > E->limit) {
+    Draw_Status_Text("Dokument kann bis zu "_cp + std::to_string(E->limit) + " Zeilen enthalten."_cp, Color(4));
+    return;
+  }
+  Draw_Status_Text(Status_Text(std::to_string(E->line)), Color(4));
 }
 
 void Update_Status() {
@@ -94,7 +102,14 @@ void Update_Status() {
   };
   int line = E->line;
   int in_page = line < 68 ? line : line % 68 + 1;
-  put(21, Left_Align(std::to_string(in_page) + "/" + std::to_string(line / 68 + 1), 5));
+  const std::string page = std::to_string(in_page) + "/" + std::to_string(line / 68 + 1);
+  // Numbers wider than their columns: the whole line anew, so that nothing
+  // is written over.
+  if (page.size() > 5 || std::to_string(line).size() > 5) {
+    Draw_Status_Text(Status_Text(page), Color(4));
+    return;
+  }
+  put(21, Left_Align(page, 5));
   put(34, Left_Align(std::to_string(E->col), 3));
   put(1, E->modified ? "*" : " ");
 }

@@ -1,6 +1,7 @@
 // The status line, the ruler, option words, the window and its moving, the
 // mouse, the help viewer and memo editing.
 #include "editor_fixture.h"
+#include "platform/input_decoder.h"
 #include "platform/keys.h"
 #include "platform/mouse.h"
 #include "tests/support/param_name.h"
@@ -23,6 +24,44 @@ TEST_F(Editor_Test, Status_Line_At_Start_And_After_A_Key) {
   Keys("^ON70\n{End}x^V");
   EXPECT_FALSE(Run("T.TXT"));
   EXPECT_EQ(Status_Of(*this), "*T.TXT        Zeile 3/2   Spalte 3   Überschreiben  Zeilenumbruch Aus");
+}
+
+// Line numbers of a page beyond 99 need more room: the rest of the line
+// moves on instead of being written over.
+TEST_F(Editor_Test, Status_Line_Keeps_Its_Columns_For_Long_Page_Numbers) {
+  Set_MaxLines_To(100001);
+  std::string many;
+  for (int i = 1; i <= 100000; ++i) many += "z\r\n";
+  Write("T.TXT", many);
+  struct Case {
+    const char* line;
+    const char* status;
+  } cases[] = {
+      {"68", " T.TXT        Zeile 1/2   Spalte 1   Einfügemodus   Zeilenumbruch Aus"},
+      {"6799", " T.TXT        Zeile 68/100 Spalte 1   Einfügemodus   Zeilenumbruch Aus"},
+      {"6809", " T.TXT        Zeile 10/101 Spalte 1   Einfügemodus   Zeilenumbruch Aus"},
+      {"100000", " T.TXT        Zeile 41/1471 Spalte 1   Einfügemodus   Zeilenumbruch Aus"},
+  };
+  for (const Case& c : cases) {
+    Keys(std::string("^ON") + c.line + "\n{Right}{Left}");
+    EXPECT_FALSE(Run("T.TXT"));
+    EXPECT_EQ(Status_Of(*this), c.status) << c.line;
+  }
+  // back on a short number the columns are the usual ones again
+  Keys("^ON6809\n{Right}^ON5\n{Right}");
+  EXPECT_FALSE(Run("T.TXT"));
+  EXPECT_EQ(Status_Of(*this), " T.TXT        Zeile 5/1   Spalte 3   Einfügemodus   Zeilenumbruch Aus");
+}
+
+// The prefix shown while its second key is awaited goes when that key has
+// opened a prompt or a file list.
+TEST_F(Editor_Test, Status_Line_Drops_The_Prefix_Once_Its_Command_Runs) {
+  Write("T.TXT", Dos({"abc"}));
+  for (const char* keys : {"^QF", "^KR", "^ON", "^OR", "^KR*.TXT\n", "^KO"}) {
+    Keys(keys);
+    EXPECT_FALSE(Run("T.TXT"));
+    EXPECT_EQ(Status_Of(*this).substr(0, 12), " T.TXT      ") << keys;
+  }
 }
 
 TEST_F(Editor_Test, Status_Line_Names_Block_And_Wrap) {
@@ -195,6 +234,32 @@ TEST_F(Editor_Test, Window_Mode_Moves_Shrinks_And_Ends_With_Esc) {
   EXPECT_EQ(Editor_Config.y1, 2);
   EXPECT_EQ(Editor_Config.y2, 31);
   EXPECT_FALSE(b->Shift_Flags() & platform::Lock_Scroll);
+}
+
+// The keys the help names for the window mode, as a terminal sends them:
+// Shift with an arrow shrinks, Shift and Alt with an arrow enlarge.
+TEST_F(Editor_Test, Window_Mode_Takes_The_Keys_Of_A_Terminal_That_The_Help_Names) {
+  Editor_Config.help_file = std::string(std::getenv("QUARN_SOURCE_DIR") ? std::getenv("QUARN_SOURCE_DIR") : "/work/main") +
+                            "/toolkit/editor/EDITOR.HLP";
+  Keys("{F1}{Down}{Down}{Down}{Down}{Down}{Down}{Down}\n");  // the eighth topic
+  EXPECT_FALSE(Run("T.TXT"));
+  EXPECT_TRUE(Shows("Fenster verschieben")) << Screen();
+  EXPECT_TRUE(Shows("Umschalt+Pfeiltasten      Fenster verkleinern")) << Screen();
+  EXPECT_TRUE(Shows("Umschalt+Alt+Pfeiltasten  Fenster vergrößern")) << Screen();
+  // no key a terminal cannot send: the left or right Shift key alone, the
+  // digits in place of the arrows
+  EXPECT_FALSE(Shows("Umschalttaste")) << Screen();
+  EXPECT_FALSE(Shows("8 2 4 6")) << Screen();
+
+  Set_Editor_Window(1, 1, 60, 30, 1, "");
+  b->Set_Shift(platform::Lock_Scroll);
+  for (const auto& ev : platform::Decode_All("\x1b[1;2D\x1b[1;4B")) b->Push_Key(ev.key.ch, ev.key.scan, ev.key.shift);
+  Keys("^[^KQ");
+  ASSERT_TRUE(Run("T.TXT"));
+  EXPECT_EQ(Editor_Config.x1, 1);
+  EXPECT_EQ(Editor_Config.x2, 59);  // shrunk: the right edge one column left
+  EXPECT_EQ(Editor_Config.y1, 1);
+  EXPECT_EQ(Editor_Config.y2, 31);  // enlarged: the bottom edge one row down
 }
 
 TEST_F(Editor_Test, Window_Mode_Shows_Its_State) {
