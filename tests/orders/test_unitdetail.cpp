@@ -228,14 +228,14 @@ TEST_F(Unit_List_Test, TheFigureThatDecidesIsColoured) {
 // label gives way to its short form before a figure would.
 TEST_F(Unit_List_Test, LongFiguresAreShownWhole) {
   const std::string max = std::to_string(INT32_MAX), min = std::to_string(INT32_MIN);
-  std::vector<std::pair<uint8_t, std::string>> every_good;
-  for (uint8_t code : {30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 50, 51, 52, 53, 54, 55, 56})
-    every_good.emplace_back(code, max);
-  std::vector<std::pair<uint8_t, std::string>> largest = every_good;
-  largest.insert(largest.end(), {{Pferd, max}, {Wagen, max}, {Reiten, "900"}});
-  std::vector<std::pair<uint8_t, std::string>> negative;
-  for (uint8_t code : {30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 50, 51, 52, 53, 54, 55, 56})
+  // Every item that weighs: raw materials, weapons, armour, luxury goods.
+  const uint8_t goods[] = {30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 50, 51, 52, 53, 54, 55, 56};
+  std::vector<std::pair<uint8_t, std::string>> largest, negative;
+  for (uint8_t code : goods) {
+    largest.emplace_back(code, max);
     negative.emplace_back(code, min);
+  }
+  largest.insert(largest.end(), {{Pferd, max}, {Wagen, max}, {Reiten, "900"}});
   struct Case {
     const char* what;
     int32_t persons;

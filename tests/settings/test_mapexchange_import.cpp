@@ -15,6 +15,13 @@ class Import : public Exchange_Test {
   static std::string Block(std::string_view head, std::string_view details = "") {
     return std::string(head) + "\r\n" + std::string(details) + "\r\n";
   }
+  // Empty world lists and coordinate index, as at the start of a run.
+  static void Empty_World() {
+    Dispose_World_Lists();
+    World = TWorld{};
+    Create_World_Lists();
+    Index_Clear();
+  }
   // The bytes of every region record, to tell whether anything changed.
   static std::vector<std::string> Records() {
     std::vector<std::string> out;
@@ -118,10 +125,7 @@ TEST_F(Import, WhichRegionsABlockUpdates) {
       {305, '?', "-", true, 0},
   };
   for (const Case& c : cases) {
-    Dispose_World_Lists();
-    World = TWorld{};
-    Create_World_Lists();
-    Index_Clear();
+    Empty_World();
     Region(2, 2, "Alt", c.terrain, c.status, [](TRegion& r) { r.Trees = 5; });
     const TImport_Result res =
         Merge_Map_Text(Block(std::string("Region Neu, (2,2), Informationsalter : ") + c.age,
@@ -216,10 +220,7 @@ TEST_F(Import, NameFollowsTheTerrainTheBlockLeaves) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Dispose_World_Lists();
-    World = TWorld{};
-    Create_World_Lists();
-    Index_Clear();
+    Empty_World();
     if (c.exists) Region(30, 30, c.terrain == '~' ? "" : "Alt", c.terrain, 300);
     Merge_Map_Text(Block("Region Insel, (30,30), Informationsalter : 0400", c.details));
     const TRegion r = At(30, 30);
@@ -228,10 +229,7 @@ TEST_F(Import, NameFollowsTheTerrainTheBlockLeaves) {
     EXPECT_EQ(r.Status, 400);
   }
   // The region the acceptance run lost its name on, through the export.
-  Dispose_World_Lists();
-  World = TWorld{};
-  Create_World_Lists();
-  Index_Clear();
+  Empty_World();
   Merge_Map_Text(Block("Region See, (30,30), Informationsalter : 0300", "Terrain   : Ozean\r\n"));
   Merge_Map_Text(Block("Region Insel, (30,30), Informationsalter : 0400", "Terrain   : Wald\r\n"));
   EXPECT_EQ(Export_Block(At(30, 30), true, 0).substr(0, 22), "Region Insel, (30,30),");

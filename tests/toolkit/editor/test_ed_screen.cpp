@@ -8,6 +8,12 @@
 
 namespace {
 
+// The help file of the sources.
+std::string Shipped_Help_File() {
+  const char* dir = std::getenv("QUARN_SOURCE_DIR");
+  return std::string(dir ? dir : "/work/main") + "/toolkit/editor/EDITOR.HLP";
+}
+
 std::string Status_Of(const Editor_Test& t, int row = 2) {
   std::string r = t.b->Text(2, row, 79, row);
   while (!r.empty() && r.back() == ' ') r.pop_back();
@@ -239,8 +245,7 @@ TEST_F(Editor_Test, Window_Mode_Moves_Shrinks_And_Ends_With_Esc) {
 // The keys the help names for the window mode, as a terminal sends them:
 // Shift with an arrow shrinks, Shift and Alt with an arrow enlarge.
 TEST_F(Editor_Test, Window_Mode_Takes_The_Keys_Of_A_Terminal_That_The_Help_Names) {
-  Editor_Config.help_file = std::string(std::getenv("QUARN_SOURCE_DIR") ? std::getenv("QUARN_SOURCE_DIR") : "/work/main") +
-                            "/toolkit/editor/EDITOR.HLP";
+  Editor_Config.help_file = Shipped_Help_File();
   Keys("{F1}{Down}{Down}{Down}{Down}{Down}{Down}{Down}\n");  // the eighth topic
   EXPECT_FALSE(Run("T.TXT"));
   EXPECT_TRUE(Shows("Fenster verschieben")) << Screen();
@@ -361,8 +366,7 @@ TEST_F(Editor_Test, Missing_Help_File_Is_Reported_And_Nohelp_Does_Nothing) {
 }
 
 TEST_F(Editor_Test, Shipped_Help_File_Lists_Its_Topics) {
-  Editor_Config.help_file = std::string(std::getenv("QUARN_SOURCE_DIR") ? std::getenv("QUARN_SOURCE_DIR") : "/work/main") +
-                            "/toolkit/editor/EDITOR.HLP";
+  Editor_Config.help_file = Shipped_Help_File();
   Keys("{F1}");
   EXPECT_FALSE(Run("T.TXT"));
   for (const char* t : {"Cursor bewegen", "Blöcke", "Suchen und Ersetzen", "Dateien", "Drucken", "Fenster verschieben"})
