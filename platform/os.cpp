@@ -25,6 +25,8 @@ std::string Get_Env(const char* name) {
   return v ? std::string(v) : std::string();
 }
 
+bool Stderr_Is_Terminal() { return isatty(2) == 1; }
+
 // ------------------------------------------------------------ search path
 
 namespace {

@@ -29,4 +29,7 @@ std::string Search_Program(const std::string& name);
 
 std::string Get_Env(const char* name);  // empty when unset
 
+// Whether the program's standard error goes to a terminal.
+bool Stderr_Is_Terminal();
+
 }  // namespace platform

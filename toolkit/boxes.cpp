@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
+#include "toolkit/batch.h"
 #include "toolkit/colors.h"
 #include "toolkit/errors.h"
 #include "toolkit/events.h"
@@ -114,7 +115,7 @@ bool Wait_Key_Event(TEvent& ev, int timeout_ms) {
 }  // namespace
 
 char Wait_Key() {
-  if (!Input.interactive) {
+  if (!Input.interactive || Batch.on) {
     Input.last_key = Key{C_ENTER, S_ENTER, 0};
     return static_cast<char>(C_ENTER);
   }
@@ -251,12 +252,22 @@ char INFO(std::string_view text_in, int mode) {
     return '?';
   }
   if (stayon && (mode & Info_Timeout)) Internal_Error("Timeout und StayOn zusammen ist nicht sinnvoll!;INFO");
+  const bool three = type == Info_Yes_No_Esc || type == Info_No_Yes_Esc;
+  const bool question = type == Info_Yes_No || type == Info_No_Yes || three;
+  // Without a terminal the box is a line on standard error and a question
+  // is answered by --yes or ends the run.  A box that stays (a "please
+  // wait") is drawn as always, for its caller to remove.
+  if (Batch.on && !stayon) {
+    Set_Output_Window(wx1, wy1, wx2, wy2);
+    if (question) return Batch_Question(text);
+    Batch_Note(text);
+    return '?';
+  }
 
   auto lines = Split_Lines(text);
   const int n = static_cast<int>(lines.size());
   int longest = 0;
   for (auto l : lines) longest = std::max(longest, static_cast<int>(l.size()));
-  const bool three = type == Info_Yes_No_Esc || type == Info_No_Yes_Esc;
   const int width = std::max(longest + 4, three ? 34 : 30);
   if (width >= 79) {
     Say_Attr(1, 1, "*" + std::string(text_in) + "*", Scr.out_attr);
@@ -289,7 +300,6 @@ char INFO(std::string_view text_in, int mode) {
 
   char answer = '?';
   if (!stayon) {
-    const bool question = type == Info_Yes_No || type == Info_No_Yes || three;
     if (question) {
       Set_Cursor(three ? 25 : 30, y + n + 2);
       int def = (type == Info_Yes_No || type == Info_Yes_No_Esc) ? 1 : 2;
@@ -314,6 +324,12 @@ char INFO(std::string_view text_in, int mode) {
 // ---------------------------------------------------------------- Ask_Text
 
 bool Ask_Text(std::string_view prompt, std::string& text, std::function<void(bool& accept)> check) {
+  // Without a terminal the value offered is taken, as Enter would take it,
+  // when --yes answers; otherwise the run ends here.
+  if (Batch.on) {
+    Batch_Question(std::string(prompt) + " " + std::string(Trim(text)));
+    return true;
+  }
   std::string line = std::string(prompt) + " : " + text;
   if (line.size() < 26) line.resize(26, ' ');
   const int field_width = static_cast<int>(line.size() - prompt.size() - 3);
@@ -545,6 +561,18 @@ struct TMessage_Box {
 namespace {
 
 char Show_Message_Box(const TMessage_Options& o) {
+  // Without a terminal: a box that waits for any key is a line, one that
+  // wants an answer a question.  Boxes that do not wait are drawn as always
+  // (one left standing is removed by its caller).
+  if (Batch.on && o.code != 0 && o.code != 1) {
+    std::string text;
+    for (const auto& line : o.lines) text += (text.empty() ? "" : ";") + line;
+    if (o.code >= 2 || (o.keys.empty() && !o.buttons)) {
+      Batch_Note(text);
+      return static_cast<char>(C_ENTER);
+    }
+    return Batch_Question(text);
+  }
   TMessage_Box box(o);
 
   PushColors();

@@ -15,6 +15,7 @@
 #include "platform/doserror.h"
 #include "platform/files.h"
 #include "platform/program_exit.h"
+#include "toolkit/batch.h"
 #include "toolkit/colors.h"
 #include "toolkit/events.h"
 #include "toolkit/screen.h"
@@ -215,6 +216,13 @@ void Internal_Error(std::string_view text) {
   Set_Output_Window(1, 1, platform::Screen_Columns, rows);
   Scr.out_attr = Colors.Normal();
   Write_Log(text);
+  // Without a terminal the message is a line on standard error; nobody is
+  // there to press the key.
+  if (Batch.on) {
+    Batch_Note("Interner Fehler :;" + std::string(text));
+    if (Errors.ending_on_runtime_error) return;
+    throw platform::Program_Exit{5};
+  }
 
   std::vector<std::string> lines;
   int longest = 0;

@@ -12,6 +12,7 @@ void Toolkit_Init(int rows, bool mono) {
   Boxes = TBoxes{};
   Pick = TPick{};
   Errors = TErrors{};
+  Batch = TBatch{};
   Palette = TPalette{};
   Standard_Palette(Palette.startup);
   Standard_Palette(Palette.program);

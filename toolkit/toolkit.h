@@ -1,6 +1,7 @@
 // The whole toolkit in one include, and its start-up.
 #pragma once
 
+#include "toolkit/batch.h"
 #include "toolkit/boxes.h"
 #include "toolkit/colors.h"
 #include "toolkit/errors.h"

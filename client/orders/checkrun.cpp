@@ -116,8 +116,9 @@ std::string Unit_Check_File(std::string_view edit_bytes, bool* odd_quotes) {
   return out;
 }
 
-bool Check_Commands(bool whole_file) {
-  if (Settings.checker_path.empty()) return true;
+TChecker_Run Run_Checker(bool whole_file) {
+  TChecker_Run run;
+  if (Settings.checker_path.empty()) return run;
 
   // 1. The checker must still be there; otherwise checking is switched off.
   const std::string program = Resolve_Checker(Settings.checker_path);
@@ -125,7 +126,7 @@ bool Check_Commands(bool whole_file) {
     INFO("Datei " + Shown_Path(Settings.checker_path) + " ist nicht mehr vorhanden!;ORAKEL wird deaktiviert.",
          Info_Note | Info_Literal);
     Settings.checker_path.clear();
-    return true;
+    return run;
   }
 
   const std::string& unit_file = Checkrun.unit_file;
@@ -140,12 +141,12 @@ bool Check_Commands(bool whole_file) {
   // 2. The orders of one unit go into a file of their own.
   if (!whole_file) {
     std::string edited;
-    if (!platform::Read_File(Checkrun.edit_file, edited)) return true;
+    if (!platform::Read_File(Checkrun.edit_file, edited)) return run;
     bool odd = false;
     const std::string bytes = Unit_Check_File(edited, &odd);
     if (!platform::Write_File(unit_file, bytes)) {
       Remove_Quietly(unit_file);
-      return true;
+      return run;
     }
     if (odd) INFO("Ungerade Anzahl von \"!", Info_Note);
     file = unit_file;
@@ -182,36 +183,38 @@ bool Check_Commands(bool whole_file) {
   std::string output;
   if (!started || !platform::Read_File(output_file, output)) {
     Delete_If_There(output_file);
-    return true;
+    return run;
   }
   // The checker names its file as the system does; the list shows the
   // name as the program has it.
   const std::string& file_arg = Checkrun.last_args.back();
   output = Replace_All(output, platform::Os_Name(file_arg), file_arg);
-  TText_Line buffer;
-  HM_Set_Name("ORAKEL-Ausgabe");
-  std::unique_ptr<THMListe, List_Deleter> list(new THMListe(THM_Kind::US, &buffer, sizeof(TText_Line)));
-  std::string last;
-  for (std::string_view l : platform::Text_Lines(output)) {
-    buffer.Set(l);
-    list->Appende();
-    last = buffer.Str();
-  }
+  for (std::string_view l : platform::Text_Lines(output)) run.lines.emplace_back(l);
+  Delete_If_There(output_file);
+  run.ran = true;
+  run.ok = !run.lines.empty() && run.lines.back() == Checker_All_Clear;
+  return run;
+}
 
+bool Check_Commands(bool whole_file) {
+  const TChecker_Run run = Run_Checker(whole_file);
+  if (!run.ran) return true;
   // 7.
-  bool ok = last == Checker_All_Clear;
-  if (!ok) {
+  if (!run.ok) {
+    TText_Line buffer;
+    HM_Set_Name("ORAKEL-Ausgabe");
+    std::unique_ptr<THMListe, List_Deleter> list(new THMListe(THM_Kind::US, &buffer, sizeof(TText_Line)));
+    for (const std::string& l : run.lines) {
+      buffer.Set(l);
+      list->Appende();
+    }
     if (whole_file)
       explode_set(0, 61, 35, 78, 48, 0, 0, 0, 0);
     else
       explode_set(0, 2, 35, 78, 49, 0, 0, 0, 0);
     Browse_List(list.get(), "ORAKEL meldet folgende Fehler/Warnungen", "", "Weiter mit ENTER");
   }
-
-  // 8.
-  list.reset();
-  Delete_If_There(output_file);
-  return ok;
+  return run.ok;
 }
 
 bool Check_Unit_Commands() { return Check_Commands(false); }

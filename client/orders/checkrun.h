@@ -35,6 +35,20 @@ inline constexpr std::string_view Checker_All_Clear = "Die Befehle scheinen in O
 // Whether a checker is configured (an empty path switches checking off).
 bool Checker_Installed();
 
+// What one run of the checker gave: whether it ran and left its output,
+// whether that ended with the all-clear line, and its lines (code page 437).
+struct TChecker_Run {
+  bool ran = false;
+  bool ok = false;
+  std::vector<std::string> lines;
+};
+
+// Runs the checker as Check_Commands does, without showing its report.  Not
+// run (`ran` false): no checker configured, a configured one that is gone
+// (switched off, with a message), one that could not be started (with a
+// message) or that left no output.
+TChecker_Run Run_Checker(bool whole_file);
+
 // Runs the checker and shows its report when it found something.
 // whole_file: the orders file of the settings; otherwise the unit's orders
 // in Checkrun.edit_file, wrapped into a file of one party and one unit.

@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/program_exit.h"
+#include "toolkit/batch.h"
 #include "toolkit/boxes.h"
 #include "toolkit/colors.h"
 #include "toolkit/errors.h"
@@ -828,8 +829,8 @@ std::string Find_Report_File(const TReport_Request& request) {
   if (!found.empty()) return found;
   INFO("Reportdatei nicht gefunden!;Hilfe: QUARN /?", Info_Back);
   // Nothing was read, so the run failed: the message stays readable once the
-  // terminal is handed back.
-  Reader.error_text = "Reportdatei nicht gefunden!\nHilfe: QUARN /?";
+  // terminal is handed back (without a terminal the box's line has said it).
+  if (!Batch.on) Reader.error_text = "Reportdatei nicht gefunden!\nHilfe: QUARN /?";
   throw platform::Program_Exit{Exit_No_Report};
 }
 

@@ -159,8 +159,10 @@ void Export_Map() {
   if (marked != 'J' && marked != 'N') return;
   const char reduced = INFO("Reduzierte Terraininformationen exportieren;(Sonst alle Daten)", Info_Yes_No_Esc);
   if (reduced != 'J' && reduced != 'N') return;
+  Export_Map_To(Settings.export_name, marked == 'J', reduced == 'J');
+}
 
-  const std::string& name = Settings.export_name;
+bool Export_Map_To(const std::string& name, bool marked_only, bool reduced) {
   std::string path = name.empty() ? std::string() : platform::Find_File(name);
   if (path.empty()) path = name;
   // Appending keeps what the file holds; the whole file is then replaced in
@@ -171,14 +173,15 @@ void Export_Map() {
   bool ok = !path.empty();
   if (ok && !Settings.export_overwrite && platform::File_Exists(path)) ok = Read_All(path, bytes);
   if (ok) {
-    bytes += Export_Text(marked == 'J', reduced == 'J', Date_Text());
+    bytes += Export_Text(marked_only, reduced, Date_Text());
     ok = platform::Write_File_Atomic(path, bytes);
   }
   if (!ok) {
     INFO("Bekomme keinen Zugriff auf;Datei " + Shown_Name(name, "Datei ", ""), Info_Back | Info_Literal);
-    return;
+    return false;
   }
   INFO("Regionen exportiert;" + Shown_Name(name, "", ""), Info_Note | Info_Literal);
+  return true;
 }
 
 // ---------------------------------------------------------------- import

@@ -35,8 +35,13 @@ std::string Export_Block(const TRegion& r, bool reduced, int16_t turn_code);
 // position of LRegion are as before.
 std::string Export_Text(bool marked_only, bool reduced, std::string_view date_text);
 
-// The main-loop command: asks which regions and how much, writes (or
-// appends to) the export file of the settings and tells the result.
+// Writes (or, with "immer überschreiben" off, appends to) the export file of
+// that name: every region or the marked ones, full or reduced, and tells
+// the result.  Returns whether the file was written.
+bool Export_Map_To(const std::string& name, bool marked_only, bool reduced);
+
+// The main-loop command: asks which regions and how much, then
+// Export_Map_To the export file of the settings.
 void Export_Map();
 
 // ---------------------------------------------------------------- import

@@ -1,5 +1,6 @@
 #include "client/shell/cmdline.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "client/settings/config.h"
@@ -38,6 +39,83 @@ bool Is_Switch(const std::string& param) {
   return false;
 }
 
+// The long options of a run without a terminal.  An option with a value
+// takes the next parameter (or the text after "=") as its file name.
+struct TLong_Option {
+  const char* name;
+  bool TBatch_Request::*flag;
+  std::string TBatch_Request::*value;
+};
+
+constexpr TLong_Option Long_Options[] = {
+    {"--batch", &TBatch_Request::batch, nullptr},
+    {"--yes", &TBatch_Request::yes, nullptr},
+    {"--dry-run", &TBatch_Request::dry_run, nullptr},
+    {"--orders", &TBatch_Request::orders, nullptr},
+    {"--all-units", &TBatch_Request::all_units, nullptr},
+    {"--check", &TBatch_Request::check, nullptr},
+    {"--marked", &TBatch_Request::marked, nullptr},
+    {"--reduced", &TBatch_Request::reduced, nullptr},
+    {"--screenshot", &TBatch_Request::screenshot, nullptr},
+    {"--units", nullptr, &TBatch_Request::units},
+    {"--export", nullptr, &TBatch_Request::export_file},
+    {"--png", nullptr, &TBatch_Request::png},
+    {"--html", nullptr, &TBatch_Request::html},
+};
+
+const TLong_Option* Find_Long_Option(const std::string& word) {
+  for (const auto& o : Long_Options)
+    if (word == o.name) return &o;
+  return nullptr;
+}
+
+std::string Shown(const std::string& param) { return "'" + cp437::To_Utf8(param) + "'"; }
+
+// Sorts the parameters into long options with their values and the rest;
+// the first mistake found is kept for Early_Exit_Request.
+void Parse_Long_Options(TCommand_Line& cl) {
+  auto fail = [&cl](std::string text) {
+    if (cl.mistake.empty()) cl.mistake = std::move(text);
+  };
+  std::vector<std::string> seen;
+  const auto& p = cl.params;
+  for (size_t i = 0; i < p.size(); ++i) {
+    if (p[i].rfind("--", 0) != 0) {
+      cl.classic.push_back(p[i]);
+      continue;
+    }
+    if (p[i] == "--help" || p[i] == "--version") continue;
+    const size_t eq = p[i].find('=');
+    const std::string word = p[i].substr(0, eq);
+    const TLong_Option* o = Find_Long_Option(word);
+    if (!o || (eq != std::string::npos && !o->value)) {
+      fail("unknown option " + Shown(p[i]) + " (quarn --help lists the switches)");
+      continue;
+    }
+    if (std::find(seen.begin(), seen.end(), word) != seen.end())
+      fail("option " + Shown(word) + " is given twice");
+    seen.push_back(word);
+    if (o->flag) {
+      cl.batch.*(o->flag) = true;
+      continue;
+    }
+    std::string value;
+    if (eq != std::string::npos)
+      value = p[i].substr(eq + 1);
+    else if (i + 1 < p.size() && p[i + 1].rfind("--", 0) != 0)
+      value = p[++i];
+    if (value.empty()) fail("option " + Shown(word) + " needs a file name");
+    cl.batch.*(o->value) = value;
+  }
+  const TBatch_Request& b = cl.batch;
+  if (!b.batch)
+    for (const auto& word : seen)
+      if (word != "--batch") fail("option " + Shown(word) + " works only with --batch");
+  if ((b.marked || b.reduced) && b.export_file.empty())
+    fail("option " + Shown(b.marked ? "--marked" : "--reduced") + " goes with --export");
+  if (b.all_units && !b.orders) fail("option '--all-units' goes with --orders");
+}
+
 std::string Centered_79(const std::string& line) {
   if (line.empty()) return line;
   int pad = (79 - static_cast<int>(line.size())) / 2;
@@ -46,7 +124,11 @@ std::string Centered_79(const std::string& line) {
 
 }  // namespace
 
-void Set_Command_Line(std::vector<std::string> params) { Command_Line.params = std::move(params); }
+void Set_Command_Line(std::vector<std::string> params) {
+  Command_Line = TCommand_Line{};
+  Command_Line.params = std::move(params);
+  Parse_Long_Options(Command_Line);
+}
 
 void Set_Command_Line(int argc, char** argv) {
   std::vector<std::string> params;
@@ -55,7 +137,7 @@ void Set_Command_Line(int argc, char** argv) {
 }
 
 std::optional<std::string> Switch_Value(const std::string& sw) {
-  for (const auto& p : Command_Line.params)
+  for (const auto& p : Command_Line.classic)
     if (Begins_With(p, sw) && !Is_Path(p)) return p.substr(sw.size());
   return std::nullopt;
 }
@@ -63,7 +145,7 @@ std::optional<std::string> Switch_Value(const std::string& sw) {
 bool Has_Switch(const std::string& sw) { return Switch_Value(sw).has_value(); }
 
 std::string Plain_Parameter() {
-  for (const auto& p : Command_Line.params) {
+  for (const auto& p : Command_Line.classic) {
     if (p.empty()) continue;
     if (p[0] != '/') return p;
     if (Is_Path(p) || (!Is_Switch(p) && platform::Kind_Of(p) == platform::File_Kind::Regular)) return p;
@@ -113,10 +195,28 @@ std::string Switch_List() {
       {"/editcolor", "opens the colour editor during start-up"},
       {"/KDL?", "prints \"Not compiled with KDL.\""},
   };
-  for (const auto& row : rows) {
+  static const char* const batch_rows[][2] = {
+      {"--batch", "no terminal: start-up as usual, the actions below, then the save"},
+      {"--yes", "answers every question with J (else a question ends the run)"},
+      {"--dry-run", "saves neither configuration nor map nor comments"},
+      {"--orders", "writes the orders file (as Ctrl-S)"},
+      {"--all-units", "with --orders: the orders of all units (as F8)"},
+      {"--check", "runs the checker on the orders file, its lines on standard output"},
+      {"--units <file>", "the own units' numbers and names (as Ctrl-U)"},
+      {"--export <file>", "the map exchange file (as x): all regions, full information"},
+      {"--marked", "with --export: the marked regions only"},
+      {"--reduced", "with --export: reduced information"},
+      {"--png <file>", "the PNG map of the known world"},
+      {"--html <file>", "the HTML map of the known world"},
+      {"--screenshot", "the screen as quarn-NNN.txt and quarn-NNN.ans"},
+  };
+  auto put = [&out](const char* const row[2]) {
     std::string sw = row[0];
     out += " " + sw + std::string(sw.size() < 18 ? 18 - sw.size() : 1, ' ') + row[1] + "\n";
-  }
+  };
+  for (const auto& row : rows) put(row);
+  out += "\nWithout a terminal (quarn --batch [switches] [actions]; every option but --batch needs it):\n";
+  for (const auto& row : batch_rows) put(row);
   return out;
 }
 
@@ -128,12 +228,10 @@ std::optional<int> Early_Exit_Request() {
     std::fflush(stdout);
   };
   // Long options are whole words; anything else after "--" is a mistake,
-  // not a report name, and ends the run before a file or the screen is
-  // touched.
-  for (const auto& p : Command_Line.params) {
-    if (p.rfind("--", 0) != 0 || p == "--help" || p == "--version") continue;
-    const std::string shown = cp437::To_Utf8(p);
-    std::fprintf(stderr, "quarn: unknown option '%s' (quarn --help lists the switches)\n", shown.c_str());
+  // not a report name, and so is a batch option that cannot be done.  The
+  // run ends before a file or the screen is touched.
+  if (!Command_Line.mistake.empty()) {
+    std::fprintf(stderr, "quarn: %s\n", Command_Line.mistake.c_str());
     return Exit_Usage;
   }
   if (Has_Switch("/KDL?")) {

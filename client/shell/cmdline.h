@@ -7,8 +7,32 @@
 #include <string>
 #include <vector>
 
+// What a run without a terminal is asked for (quarn --batch ...).  File
+// names in code page 437; an empty name: not asked for.
+struct TBatch_Request {
+  bool batch = false;      // --batch: no terminal, boxes as lines on standard error
+  bool yes = false;        // --yes: every question is answered "J"
+  bool dry_run = false;    // --dry-run: configuration, map and comments are not saved
+  bool orders = false;     // --orders: the orders file, as Ctrl-S writes it
+  bool all_units = false;  // --all-units: the orders of all units (F8)
+  bool check = false;      // --check: the checker on the orders file
+  bool marked = false;     // --marked and --reduced: how --export exports
+  bool reduced = false;
+  bool screenshot = false;  // --screenshot: the screen as quarn-NNN.txt and .ans
+  std::string units;        // --units FILE (Ctrl-U)
+  std::string export_file;  // --export FILE (x)
+  std::string png, html;    // --png FILE, --html FILE
+};
+
 struct TCommand_Line {
   std::vector<std::string> params;  // argv[1..], code page 437
+  // The parameters without the long options and their values: where the
+  // switches and the plain report parameter are looked for.
+  std::vector<std::string> classic;
+  TBatch_Request batch;
+  // What is wrong with the long options (a message after "quarn: "); empty
+  // when nothing is.
+  std::string mistake;
 };
 
 extern TCommand_Line Command_Line;
@@ -40,8 +64,10 @@ std::string Version_Line();
 inline constexpr int Exit_Usage = 2;
 
 // What the command line asks for before anything else happens: "/KDL?", "/?",
-// "--help", "--version", or an unknown long option ("--" and a word that is
-// not one of these).  Prints the text to standard output (the mistake to
+// "--help", "--version", or a mistake in the long options (one that is not
+// known, a file name missing, an option given twice, a batch option without
+// --batch, --marked or --reduced without --export, --all-units without
+// --orders).  Prints the text to standard output (the mistake to
 // standard error) and returns the exit code, or nullopt when the program is
 // to start.
 std::optional<int> Early_Exit_Request();

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <new>
 
 #include "client/report/reader.h"
@@ -10,9 +11,11 @@
 #include "client/shell/startup.h"
 #include "client/store/heapmana.h"
 #include "platform/backend.h"
+#include "platform/batch_backend.h"
 #include "platform/program_exit.h"
 #include "platform/term_charset.h"
 #include "platform/terminal.h"
+#include "toolkit/batch.h"
 #include "toolkit/errors.h"
 
 namespace {
@@ -31,8 +34,19 @@ int main(int argc, char** argv) {
   // the screen.
   if (auto code = Early_Exit_Request()) return *code;
 
+  const bool batch = Command_Line.batch.batch;
   try {
-    platform::Install_Backend(platform::Make_Terminal_Backend(platform::Terminal_Options{}));
+    if (batch) {
+      // No terminal: a screen that waits for a key could wait for ever.
+      platform::Install_Backend(std::make_unique<platform::Batch_Backend>([] {
+        std::fputs("quarn: a screen waits for a key, and without a terminal there is none: the run ends, nothing "
+                   "is saved\n",
+                   stderr);
+        throw platform::Program_Exit{Exit_No_Answer};
+      }));
+    } else {
+      platform::Install_Backend(platform::Make_Terminal_Backend(platform::Terminal_Options{}));
+    }
   } catch (const platform::Terminal_Unusable& e) {
     std::fprintf(stderr, "quarn: %s\n", platform::Locale_Text(e.what()).c_str());
     return platform::Exit_Terminal_Unusable;
@@ -86,7 +100,9 @@ int main(int argc, char** argv) {
   if (out_of_memory)
     std::fprintf(stderr, "quarn: %s\n",
                  platform::Locale_Text("Arbeitsspeicher erschöpft (Fehler 203), das Programm wurde beendet.").c_str());
-  if (normal_end) {
+  // Standard output of a run without a terminal holds only what was asked
+  // for (the checker's findings).
+  if (normal_end && !batch) {
     std::string text = Version_Text(false);
     std::fwrite(text.data(), 1, text.size(), stdout);
   }

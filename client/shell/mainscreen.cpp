@@ -20,6 +20,7 @@
 #include "client/views/trade.h"
 #include "client/views/browse.h"
 #include "client/views/help.h"
+#include "client/views/html_map.h"
 #include "client/views/map.h"
 #include "client/views/mapfileview.h"
 #include "client/views/navigation.h"
@@ -209,6 +210,7 @@ std::vector<TMain_Command> Command_Table() {
       {"map import", {Chr('I'), Chr('i')}, Cond::Always,
        Ask_Import([](const std::string& file) { Import_Map(file); })},
       {"overview map", {Chr(k::C_CTRL_MINUS)}, Cond::Always, Show_Overview_Map},
+      {"html map", {Chr('w'), Chr('W')}, Cond::Always, Html_Map_Key},
       // settings and colours
       {"configuration", {Chr('K'), Chr('k'), Btn(6, "Konfig", 70, 42)}, Cond::Always, Configure},
       {"colour editor", {Chr('C')}, Cond::Always, Color_Editor},
@@ -246,13 +248,16 @@ TMain_Handler Then_Redraw_Map(std::function<void()> operation) {
   };
 }
 
+bool Save_Orders_Step(const std::function<bool()>& write) {
+  // A write that failed has said so; it is not reported as saved.
+  const bool saved = write && write();
+  Goto_Region(Map_View.cursor_x, Map_View.cursor_y);
+  if (saved) INFO("Befehle gespeichert", Info_Note);
+  return saved;
+}
+
 TMain_Handler Save_Orders(std::function<bool()> write) {
-  return [write = std::move(write)] {
-    // A write that failed has said so; it is not reported as saved.
-    const bool saved = write && write();
-    Goto_Region(Map_View.cursor_x, Map_View.cursor_y);
-    if (saved) INFO("Befehle gespeichert", Info_Note);
-  };
+  return [write = std::move(write)] { Save_Orders_Step(write); };
 }
 
 TMain_Handler Export_Box(std::function<void(const std::string& box)> operation) {

@@ -93,6 +93,8 @@ TMain_Command& Main_Command(std::string_view name);
 //     and the view centred on the cursor again.
 TMain_Handler Then_Redraw_Map(std::function<void()> operation);
 TMain_Handler Save_Orders(std::function<bool()> write);
+// What the Save_Orders handler does; returns whether the write succeeded.
+bool Save_Orders_Step(const std::function<bool()>& write);
 TMain_Handler Export_Box(std::function<void(const std::string& box)> operation);
 TMain_Handler Ask_Import(std::function<void(const std::string& file)> import);
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <random>
 
 #include "client/orders/autoorders.h"
@@ -21,13 +22,16 @@
 #include "client/store/unitsearch.h"
 #include "client/store/world.h"
 #include "client/views/exports.h"
+#include "client/views/html_map.h"
 #include "client/views/loading.h"
 #include "client/views/map.h"
 #include "client/views/mapfileview.h"
+#include "client/views/png_map.h"
 #include "platform/cp437.h"
 #include "platform/doserror.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "toolkit/screendump.h"
 #include "toolkit/toolkit.h"
 
 TShell Shell;
@@ -145,9 +149,55 @@ void Shutdown() {
   Save_Map();
   write_comments();
   Shell.saved = true;
+  if (Batch.on) return;  // nobody sees the closing effect
   std::random_device rd;
   int effect = static_cast<int>(rd() % 7);
   Closing_Effect(effect <= 3 ? effect : -1);
+}
+
+// The checker's findings on standard output, as the list screen shows them.
+void Print_Lines(const std::vector<std::string>& lines) {
+  for (const auto& l : lines) {
+    const std::string shown = Shown_Utf8(l) + "\n";
+    std::fwrite(shown.data(), 1, shown.size(), stdout);
+  }
+  std::fflush(stdout);
+}
+
+// The actions of a run without a terminal, in a fixed order (the orders
+// file first, so that --check checks what this run wrote), then the
+// shutdown.  `failed`: an action of the start-up failed already.
+int Batch_Actions(const TBatch_Request& b, bool failed) {
+  bool reported = false;
+  if (b.orders) {
+    Orders.all_units = b.all_units;
+    failed |= !Save_Orders_Step(write_commands);
+  }
+  if (b.check) {
+    if (!Checker_Installed()) {
+      Batch_Note("--check: no checker is configured (\"ORAKEL-Datei\" in the configuration, K)");
+      failed = true;
+    } else {
+      const TChecker_Run run = Run_Checker(true);
+      if (!run.ran) {
+        Batch_Note("--check: the checker could not check " + Settings.orders_name);
+        failed = true;
+      } else {
+        Print_Lines(run.lines);
+        reported = !run.ok;
+      }
+    }
+  }
+  if (!b.units.empty()) failed |= !Write_Unit_Numbers(b.units);
+  if (!b.export_file.empty()) failed |= !Export_Map_To(b.export_file, b.marked, b.reduced);
+  if (!b.png.empty()) failed |= !Tell_Picture_Result(Write_Png_Map(b.png));
+  if (!b.html.empty()) failed |= !Tell_Picture_Result(Write_Html_Map(b.html));
+  if (b.screenshot) {
+    Flush_Screen();
+    failed |= !Screen_Dump_Now();
+  }
+  if (!b.dry_run) Shutdown();
+  return failed ? Exit_Action_Failed : reported ? Exit_Checker_Reported : 0;
 }
 
 }  // namespace
@@ -158,13 +208,19 @@ int Quarn_Main(const std::vector<std::string>& params) {
 
   // 1. and 2.: what the command line asks for before anything else.
   if (auto code = Early_Exit_Request()) return *code;
+  const TBatch_Request batch = Command_Line.batch;
 
   // 1. Module initialisations.  A write past the file-size limit fails with
   // EFBIG and takes the failure path of its save, instead of the signal
   // ending the program in the middle of the shutdown.
   std::signal(SIGXFSZ, SIG_IGN);
   Toolkit_Init(0, Mono_Requested(Has_Switch("/Mono"), Has_Switch("/Color")));
+  Batch.on = batch.batch;
+  Batch.yes = batch.yes;
   HM_Show_Error_Screen = Show_Text_Screen;
+  // The screen dump key comes before the reset guard, which sees every key
+  // first.
+  Install_Screen_Dump_Key();
   Install_Reset_Guard();
   Choose_Color_Set(Has_Switch("/Mono"), Has_Switch("/Color"));
   Palette_Init();
@@ -173,7 +229,7 @@ int Quarn_Main(const std::vector<std::string>& params) {
 
   // 3. Set-up.
   if (Has_Switch("/debug")) Open_Trace();
-  Explode.enabled = !Has_Switch("/noexplode");
+  Explode.enabled = !Has_Switch("/noexplode") && !Batch.on;
   Set_Output_Window(1, 1, platform::Screen_Columns, Screen_Rows());
   Map_View_Init(false);
   // Fresh module state, so that a run never sees what an earlier one left.
@@ -181,6 +237,9 @@ int Quarn_Main(const std::vector<std::string>& params) {
   Unit_Lookup = TUnit_Lookup{};
   Settings = TSettings{};
   Loading = TLoading{};
+  // Without a terminal the loading window's stages are a progress line on
+  // standard error, where that is a terminal.
+  if (Batch.on && platform::Stderr_Is_Terminal()) Loading.line = stderr;
   Index_Clear();
   Orders_Init();
   Checkrun_Init();
@@ -201,8 +260,8 @@ int Quarn_Main(const std::vector<std::string>& params) {
   // What saves of an earlier run that was killed left behind.
   platform::Remove_Leftover_Temporaries(".", Game_File_Names());
 
-  // 5. Title.
-  Title_Splash();
+  // 5. Title (nobody would see it without a terminal).
+  if (!Batch.on) Title_Splash();
 
   // 6. The orders file named on the command line.
   if (auto c = Switch_Value("/C:")) Settings.orders_name = *c;
@@ -234,15 +293,16 @@ int Quarn_Main(const std::vector<std::string>& params) {
   Trace("peasants (Calc)");
   Rotate_Peasant_History();
 
-  // 10. Notice screen.
-  Notice_Screen();
+  // 10. Notice screen (it waits for a key).
+  if (!Batch.on) Notice_Screen();
 
   // 11. The configuration keeps "/R:" and "/C:" names.
-  write_config();
+  if (!batch.dry_run) write_config();
 
   // 12.
   Trace("initial screen");
-  if (auto box = Switch_Value("/map")) Export_Map_Text(*box);
+  bool failed = false;
+  if (auto box = Switch_Value("/map")) failed = !Export_Map_Text(*box);
 
   // 13. The main screen, centred on the configured centre or the start region.
   int16_t cx, cy;
@@ -250,6 +310,7 @@ int Quarn_Main(const std::vector<std::string>& params) {
   Build_Main_Screen(cx, cy);
 
   // 14.
+  if (Batch.on) return Batch_Actions(batch, failed);
   Trace("begin main-loop");
   Quit_Cycle();
   Shutdown();

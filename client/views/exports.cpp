@@ -133,7 +133,7 @@ TMap_Box Known_Map_Box() {
   return b;
 }
 
-void Export_Map_Text(std::string_view box_text) {
+bool Export_Map_Text(std::string_view box_text) {
   // Without corners ("/map" or "/map:" alone) every known region is mapped.
   const TMap_Box box = box_text.size() <= 1 ? Known_Map_Box() : Parse_Map_Box(box_text);
   const std::string text = Map_Text(box);
@@ -142,11 +142,12 @@ void Export_Map_Text(std::string_view box_text) {
   if (!platform::Write_File_Atomic("map.txt", text)) {
     const int code = platform::Dos_Error(errno);
     INFO(Error_Text(code) + ";;Kann Datei MAP.TXT nicht anlegen!", Info_Back);
-    return;
+    return false;
   }
   if (box.x2 - box.x1 + 1 > Map_Text_Max_Columns)
     INFO("Der Kartenausschnitt ist zu groß;und wird am rechten Rand abgeschnitten."_cp, Info_Note);
   INFO("Karte in Datei MAP.TXT gespeichert.", Info_Note);
+  return true;
 }
 
 std::string Unit_Numbers_Text() {
@@ -172,6 +173,11 @@ void Export_Unit_Numbers() {
   if (!Ask_Text("Ausgabe der Einheitennummern in Datei :", name)) return;
   const std::string file(Trim(name));
   if (file.empty()) return;
-  if (!platform::Write_File_Atomic(file, Unit_Numbers_Text()))
-    INFO("Fehler beim Anlegen der Datei.", Info_Back);
+  Write_Unit_Numbers(file);
+}
+
+bool Write_Unit_Numbers(const std::string& file_name) {
+  if (platform::Write_File_Atomic(file_name, Unit_Numbers_Text())) return true;
+  INFO("Fehler beim Anlegen der Datei.", Info_Back);
+  return false;
 }

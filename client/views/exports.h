@@ -28,11 +28,15 @@ TMap_Box Known_Map_Box();
 // Key "X" (and the switch "/map"): writes map.txt in the current directory
 // for the box text the main loop builds from cursor and anchor; a box text
 // of at most one character (the switch without corners) maps every known
-// region.
-void Export_Map_Text(std::string_view box_text);
+// region.  Returns whether the file was written (a failure has been told).
+bool Export_Map_Text(std::string_view box_text);
 
 // The lines of the unit number list: number, TAB, name cut or padded to 10.
 std::string Unit_Numbers_Text();
+
+// Writes the own units' numbers and names into the file; a file that cannot
+// be written is told.  Returns whether it was written.
+bool Write_Unit_Numbers(const std::string& file_name);
 
 // Ctrl-U: asks for the file name and writes the own units' numbers and names.
 void Export_Unit_Numbers();

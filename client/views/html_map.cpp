@@ -513,3 +513,5 @@ TPicture_Result Write_Html_Map(const std::string& file_name) {
   result.message = "Weltkarte in Datei " + shown + " gespeichert.";
   return result;
 }
+
+void Html_Map_Key() { Ask_Picture("HTML-Karte in Datei", "weltkarte.html", Write_Html_Map); }

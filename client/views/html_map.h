@@ -33,3 +33,7 @@ std::string Html_Map_Page();
 
 // Writes the HTML map of the known world into the file.
 TPicture_Result Write_Html_Map(const std::string& file_name);
+
+// Key "w" of the main screen: asks for the file name (weltkarte.html is
+// offered) and writes the HTML map of the known world.
+void Html_Map_Key();

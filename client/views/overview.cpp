@@ -6,6 +6,7 @@
 #include "client/store/world.h"
 #include "client/views/keepregion.h"
 #include "client/views/map.h"
+#include "client/views/png_map.h"
 #include "platform/keys.h"
 #include "toolkit/events.h"
 #include "toolkit/graphics.h"
@@ -91,6 +92,14 @@ void Graphic_Overview(int16_t x, int16_t y, int cell_width) {
       TEvent ev;
       WaitEvent(ev);
       if (ev.kind != Event_Key) continue;
+      // "w" writes the PNG map of the whole known world (the character, not
+      // an extended key of that scan code); the box asking for its name is
+      // drawn over the picture, which is drawn again afterwards.
+      if (ev.ch == 'w' || ev.ch == 'W') {
+        Png_Map_Key();
+        redraw = true;
+        continue;
+      }
       // An extended key comes as 0 (ignored) and then its scan code, so the
       // capital letters H, K, P and M move the picture like the arrows.
       const uint8_t c = ev.ch != 0 ? ev.ch : ev.scan;

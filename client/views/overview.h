@@ -1,7 +1,8 @@
 // The graphical overview map (Ctrl-Minus): every known region as a filled
 // rectangle in the colour of its terrain, centred on the map cursor, on the
 // graphics surface of toolkit/graphics.h.  The arrow keys move the centre,
-// "+" and "-" double and halve the cell width, Escape returns.
+// "+" and "-" double and halve the cell width, "w" writes the PNG map of
+// the whole known world (png_map.h), Escape returns.
 #pragma once
 
 #include <cstdint>

@@ -5,7 +5,9 @@
 
 #include "client/views/keepregion.h"
 #include "platform/cp437.h"
+#include "toolkit/boxes.h"
 #include "toolkit/palette.h"
+#include "toolkit/text.h"
 
 std::array<TRgb, 16> Overview_Colours() {
   uint8_t standard[64][3];
@@ -78,4 +80,20 @@ std::string_view Terrain_Caption(int index) {
       "Sumpf"_cpv, "Wald"_cpv,  "Wüste"_cpv,     "unbekannt"_cpv,
   };
   return index >= 0 && index < Terrain_Count ? captions[index] : captions[Terrain_Count - 1];
+}
+
+bool Tell_Picture_Result(const TPicture_Result& result) {
+  // The message carries the file name: its words are text, not options.
+  INFO(result.message, (result.ok ? Info_Note : Info_Back) | Info_Literal);
+  return result.ok;
+}
+
+void Ask_Picture(std::string_view prompt, std::string_view offered,
+                 TPicture_Result (*write)(const std::string& file_name)) {
+  std::string name(offered);
+  name.resize(std::max<size_t>(name.size(), 40), ' ');
+  if (!Ask_Text(prompt, name)) return;
+  const std::string file(Trim(name));
+  if (file.empty()) return;
+  Tell_Picture_Result(write(file));
 }

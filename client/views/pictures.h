@@ -65,6 +65,16 @@ int Turn_Of_Status(int16_t status);
 // number when a report was read, and its turn.
 std::string Picture_Title();
 
+// Tells the outcome of writing a picture in a box: what was written, or why
+// nothing was.  Returns result.ok.
+bool Tell_Picture_Result(const TPicture_Result& result);
+
+// Asks for the file name of a picture (the prompt and the name offered,
+// CP437), writes the picture with the writer and tells the outcome; an
+// empty name or a cancelled question writes nothing.
+void Ask_Picture(std::string_view prompt, std::string_view offered,
+                 TPicture_Result (*write)(const std::string& file_name));
+
 // The name of a terrain (index of Terrain_Table) as the pictures write it:
 // the table's names, with the umlaut of "Wüste" (CP437).
 std::string_view Terrain_Caption(int index);

@@ -419,3 +419,5 @@ TPicture_Result Write_Png_Map(const std::string& file_name) {
   result.message = "Weltkarte in Datei " + shown + " gespeichert.";
   return result;
 }
+
+void Png_Map_Key() { Ask_Picture("PNG-Karte in Datei", "weltkarte.png", Write_Png_Map); }

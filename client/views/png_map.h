@@ -102,3 +102,7 @@ std::string Encode_Png(const TPng_Picture& picture);
 
 // Writes the PNG map of the known world into the file.
 TPicture_Result Write_Png_Map(const std::string& file_name);
+
+// Key "w" of the graphical overview map: asks for the file name
+// (weltkarte.png is offered) and writes the PNG map of the known world.
+void Png_Map_Key();

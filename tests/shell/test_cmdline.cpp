@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 
 #include "client/shell/cmdline.h"
 #include "tests/support/param_name.h"
@@ -87,5 +88,103 @@ TEST(Cmdline, VersionTextCentredIn79Columns) {
   EXPECT_NE(u.find("\n\nUsage : QUARN [/?] [[/R:]<file>] [/C:<file>] [/I:<file>] \n"), std::string::npos);
   EXPECT_NE(u.find("\n /NoExplode : quick windows \n"), std::string::npos);
 }
+
+}  // namespace
+
+namespace {
+
+// The long options of a run without a terminal: what they ask for, and the
+// parameters left for the switches and the report name.
+struct Long_Case {
+  std::string name;
+  std::vector<std::string> params;
+  std::function<bool(const TBatch_Request&)> asks;
+  std::vector<std::string> classic;
+};
+void PrintTo(const Long_Case& c, std::ostream* os) { *os << c.name; }
+
+class LongOptionTest : public ::testing::TestWithParam<Long_Case> {};
+
+TEST_P(LongOptionTest, AreTakenWithTheirFileNames) {
+  const auto& c = GetParam();
+  Set_Command_Line(c.params);
+  EXPECT_EQ(Command_Line.mistake, "");
+  EXPECT_TRUE(c.asks(Command_Line.batch));
+  EXPECT_EQ(Command_Line.classic, c.classic);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cmdline, LongOptionTest,
+    ::testing::Values(
+        Long_Case{"FlagsAlone",
+                  {"--batch", "--yes", "--dry-run", "--screenshot"},
+                  [](const TBatch_Request& b) {
+                    return b.batch && b.yes && b.dry_run && b.screenshot && !b.orders && !b.check && b.png.empty();
+                  },
+                  {}},
+        Long_Case{"OrdersOfAllUnitsAndTheCheck",
+                  {"--batch", "--orders", "--all-units", "--check"},
+                  [](const TBatch_Request& b) { return b.orders && b.all_units && b.check && !b.yes; },
+                  {}},
+        // A file name after an option is not the report, and one that begins
+        // like a switch is not that switch.
+        Long_Case{"FileNamesAreNotReportsNorSwitches",
+                  {"report.txt", "--batch", "--png", "/map.png", "--html", "welt.html", "/debug"},
+                  [](const TBatch_Request& b) { return b.png == "/map.png" && b.html == "welt.html"; },
+                  {"report.txt", "/debug"}},
+        Long_Case{"ValueAfterAnEqualsSign",
+                  {"--batch", "--units=einheiten.txt", "--export=ex.txt", "--marked", "--reduced"},
+                  [](const TBatch_Request& b) {
+                    return b.units == "einheiten.txt" && b.export_file == "ex.txt" && b.marked && b.reduced;
+                  },
+                  {}},
+        Long_Case{"HelpAndVersionAreNoSwitches",
+                  {"--help", "/C:b.txt", "--version"},
+                  [](const TBatch_Request& b) { return !b.batch; },
+                  {"/C:b.txt"}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Cmdline, LongOptionsDoNotHideTheSwitchesAndTheReport) {
+  Set_Command_Line({"--batch", "--png", "x.png", "/r:rep.txt", "plain.txt"});
+  EXPECT_EQ(Switch_Value("/R:"), "rep.txt");
+  EXPECT_EQ(Plain_Parameter(), "plain.txt");
+  EXPECT_FALSE(Has_Switch("/map"));
+}
+
+struct Mistake_Case {
+  std::string name;
+  std::vector<std::string> params;
+  std::string mistake;
+};
+void PrintTo(const Mistake_Case& c, std::ostream* os) { *os << c.name; }
+
+class LongOptionMistake : public ::testing::TestWithParam<Mistake_Case> {};
+
+// What cannot be done is said before anything is read or written.
+TEST_P(LongOptionMistake, IsNamed) {
+  Set_Command_Line(GetParam().params);
+  EXPECT_EQ(Command_Line.mistake, GetParam().mistake);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cmdline, LongOptionMistake,
+    ::testing::Values(
+        Mistake_Case{"Unknown", {"--batch", "--pdf", "x"}, "unknown option '--pdf' (quarn --help lists the switches)"},
+        Mistake_Case{"AValueForAFlag", {"--batch=yes"}, "unknown option '--batch=yes' (quarn --help lists the switches)"},
+        Mistake_Case{"NoFileNameAtTheEnd", {"--batch", "--png"}, "option '--png' needs a file name"},
+        Mistake_Case{"AnOptionInPlaceOfTheFileName", {"--batch", "--units", "--check"},
+                     "option '--units' needs a file name"},
+        Mistake_Case{"AnEmptyFileName", {"--batch", "--html="}, "option '--html' needs a file name"},
+        Mistake_Case{"GivenTwice", {"--batch", "--png", "a.png", "--png=b.png"}, "option '--png' is given twice"},
+        Mistake_Case{"WithoutBatch", {"--orders"}, "option '--orders' works only with --batch"},
+        Mistake_Case{"YesWithoutBatch", {"REPORT.TXT", "--yes"}, "option '--yes' works only with --batch"},
+        Mistake_Case{"MarkedWithoutExport", {"--batch", "--marked"}, "option '--marked' goes with --export"},
+        Mistake_Case{"ReducedWithoutExport", {"--batch", "--png", "p", "--reduced"},
+                     "option '--reduced' goes with --export"},
+        Mistake_Case{"AllUnitsWithoutOrders", {"--batch", "--all-units", "--check"},
+                     "option '--all-units' goes with --orders"},
+        // The first mistake of the line is the one named.
+        Mistake_Case{"TheFirstOneCounts", {"--foo", "--png"}, "unknown option '--foo' (quarn --help lists the switches)"}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace

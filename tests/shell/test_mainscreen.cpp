@@ -279,6 +279,8 @@ TEST_F(Main_Test, EveryKeyAndButtonAsksForItsCommand) {
       {Key_Event('s'), "ships"},
       {Key_Event('X'), "box text export"},
       {Key_Event('x'), "map export"},
+      {Key_Event('W'), "html map"},
+      {Key_Event('w'), "html map"},
       {Button_Event(1), "leave"},
       {Button_Event(2), "help"},
       {Button_Event(3), "own units"},

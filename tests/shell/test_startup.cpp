@@ -263,6 +263,35 @@ TEST_F(StartupTest, TheListsKeepTheHeapReserveOfTheStart) {
   EXPECT_EQ(World.LPartei->Reserve(), 32768u);
 }
 
+// F11 on the main screen writes the screen as it stands: the text dump is
+// what the headless screen showed when the key came.
+TEST_F(StartupTest, TheScreenDumpIsTheScreenAsShown) {
+  struct Dump_Backend : platform::Headless_Backend {
+    std::string at_key;  // the screen when the dump key was handed out
+    bool Poll(platform::Raw_Event& ev, int timeout_ms) override {
+      const std::string before = Text(1, 1, 80, 50);
+      const bool got = Headless_Backend::Poll(ev, timeout_ms);
+      if (got && ev.kind == platform::Raw_Event::Key_Press && ev.key.ch == 0 && ev.key.scan == platform::K_F11)
+        at_key = before;
+      return got;
+    }
+  };
+  auto owned = std::make_unique<Dump_Backend>();
+  Dump_Backend* b = owned.get();
+  platform::Install_Backend(std::move(owned));
+  screen_ = b;
+  Copy_Demo_Report();
+  Type(' ');  // notice screen
+  screen_->Push_Idle();
+  screen_->Push_Ext(platform::K_F11);
+  Type(platform::C_ESC);
+  Type('J');
+  ASSERT_EQ(Run({"/noexplode"}), 0);
+  ASSERT_NE(b->at_key.find("Karte von Atlantis"), std::string::npos) << b->at_key;
+  EXPECT_EQ(Read_File(dir_ / "quarn-001.txt"), b->at_key + "\n");
+  EXPECT_TRUE(fs::exists(dir_ / "quarn-001.ans"));
+}
+
 }  // namespace
 
 // The headless screen that keeps the text of every screen it was shown, so
