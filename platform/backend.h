@@ -3,8 +3,10 @@
 // The DOS program wrote video memory, read the keyboard BIOS and asked a mouse
 // driver for events.  Here a backend stands in for all of that: it shows the
 // toolkit's cell buffer and delivers keys, mouse changes and resizes.  There
-// are two: the terminal (platform/terminal.h) and a screen in memory for tests
-// (platform/headless.h).  Nothing above this layer knows which one it runs on.
+// are three: the terminal (platform/terminal.h), a screen in memory for tests
+// (platform/headless.h) and the run without a terminal, which shows nothing
+// and has no input (platform/batch_backend.h).  Nothing above this layer
+// knows which one it runs on.
 #pragma once
 
 #include <cstdint>
