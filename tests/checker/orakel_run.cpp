@@ -10,6 +10,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tests/support/scratch_dir.h"
+
 namespace orakel_test {
 
 namespace {
@@ -24,17 +26,10 @@ std::string slurp(const std::string &path) {
 }  // namespace
 
 scratch::scratch() {
-  std::string base = std::filesystem::temp_directory_path().string() + "/orakel_test.XXXXXX";
-  std::vector<char> name(base.begin(), base.end());
-  name.push_back(0);
-  if (!mkdtemp(name.data())) throw std::runtime_error("mkdtemp failed");
-  dir_ = name.data();
+  dir_ = Make_Scratch_Dir("orakel_test").string();
 }
 
-scratch::~scratch() {
-  std::error_code ec;
-  std::filesystem::remove_all(dir_, ec);
-}
+scratch::~scratch() { Remove_Scratch_Dir(dir_); }
 
 std::string scratch::write(const std::string &name, const std::string &content) const {
   std::ofstream f(dir_ + "/" + name, std::ios::binary);

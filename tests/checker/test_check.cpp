@@ -13,6 +13,7 @@
 
 #include "checker/orakel.h"
 #include "checker/program.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -48,11 +49,16 @@ struct program_output {
   std::string out, err;
 };
 
+// The directory of the files orakel reads here, this process's own.
+const std::filesystem::path &scratch() {
+  static const Scratch_Dir dir("orakel_check");
+  return dir.path();
+}
+
 // orakel itself on the text, as a file of the given name.
 program_output orakel_on(const std::string &text, const std::string &name,
                          std::vector<std::string> options) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path();
-  const std::string path = (dir / name).string();
+  const std::string path = (scratch() / name).string();
   std::ofstream(path, std::ios::binary) << text;
   options.insert(options.begin(), "orakel");
   options.push_back(path);
@@ -115,7 +121,7 @@ TEST(CheckerLibrary, FindingsAreTheLinesOrakelPrints) {
   // orakel on the same file: the file line, the findings, the summary.
   const program_output p = orakel_on(fixture, "orders.txt", {"-q"});
   EXPECT_EQ(p.status, r.status());
-  const std::string path = (std::filesystem::temp_directory_path() / "orders.txt").string();
+  const std::string path = (scratch() / "orders.txt").string();
   const check_result named = orakel::check_orders(fixture, o, path);
   EXPECT_EQ(p.err, "Verarbeite Datei `" + path + "'.\n" + joined(named) + named.summary());
 }
@@ -126,7 +132,7 @@ TEST(CheckerLibrary, OptionsAsOnTheCommandLine) {
   const std::vector<std::vector<std::string>> option_sets = {
       {}, {"-e"}, {"-m"}, {"-m", "-e"}, {"-w"}, {"-b"}, {"-b", "-e"}, {"-w", "-m", "-e"}};
   const std::string name = "orakel_library_options.txt";
-  const std::string path = (std::filesystem::temp_directory_path() / name).string();
+  const std::string path = (scratch() / name).string();
   // With the banner as orakel writes it before the echo.
   const std::string banner = orakel_on("", name, {"-q"}).out;
   for (const auto &set : option_sets) {

@@ -7,12 +7,13 @@
 #include <string>
 
 #include "checker/program.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
 TEST(CheckerRobustness, RunningOutOfMemoryEndsWithStatusOne) {
-  const std::string path =
-      (std::filesystem::temp_directory_path() / "orakel_memory_test.txt").string();
+  const Scratch_Dir dir("orakel_memory");
+  const std::string path = dir / "orders.txt";
   {
     std::ofstream f(path, std::ios::binary);
     f << "PARTEI 1 pw\n";
@@ -33,7 +34,6 @@ TEST(CheckerRobustness, RunningOutOfMemoryEndsWithStatusOne) {
     orakel::outstream out, err;  // -m takes no memory for records
     EXPECT_EQ(orakel::run_program({"orakel", "-s", "-q", "-m", path}, out, err, 1000), 0);
   }
-  std::remove(path.c_str());
 }
 
 }  // namespace

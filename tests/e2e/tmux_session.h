@@ -18,6 +18,7 @@
 
 #include "platform/cells.h"
 #include "platform/process.h"
+#include "tests/support/scratch_dir.h"
 
 namespace e2e {
 
@@ -32,16 +33,13 @@ class Tmux_Session {
  public:
   // A scratch directory and a socket name of its own.
   explicit Tmux_Session(const std::string& name) {
-    std::string pattern = "/tmp/quarn-" + name + "-XXXXXX";
-    std::vector<char> tmpl(pattern.begin(), pattern.end());
-    tmpl.push_back('\0');
-    dir_ = mkdtemp(tmpl.data());
+    dir_ = Make_Scratch_Dir("quarn-" + name);
     socket_ = "quarn-" + name + "-" + std::to_string(getpid()) + "-" + dir_.filename().string();
     std::ofstream(dir_ / "tmux.conf") << "set -g status off\n";
   }
   ~Tmux_Session() {
     Tmux({"kill-server"});
-    std::filesystem::remove_all(dir_);
+    Remove_Scratch_Dir(dir_);
   }
   Tmux_Session(const Tmux_Session&) = delete;
   Tmux_Session& operator=(const Tmux_Session&) = delete;

@@ -14,6 +14,7 @@
 #include "platform/process.h"
 #include "tests/e2e/program_run.h"
 #include "tests/e2e/tmux_session.h"
+#include "tests/support/scratch_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -36,12 +37,9 @@ class Installed : public ::testing::Test {
   void SetUp() override {
     // Short: quarn's box shows the checker's full name only up to 70
     // characters.
-    static int runs = 0;
-    scratch_ = fs::temp_directory_path() / ("quarn_inst_" + std::to_string(getpid()) + "_" + std::to_string(++runs));
-    fs::remove_all(scratch_);
-    fs::create_directories(scratch_);
+    scratch_ = Make_Scratch_Dir("quarn_inst");
   }
-  void TearDown() override { fs::remove_all(scratch_); }
+  void TearDown() override { Remove_Scratch_Dir(scratch_); }
 
   // Runs a program in the scratch directory; fails the test when it does
   // not end with 0.

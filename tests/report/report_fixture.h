@@ -25,6 +25,7 @@
 #include "platform/cp437.h"
 #include "platform/headless.h"
 #include "platform/program_exit.h"
+#include "tests/support/scratch_dir.h"
 #include "toolkit/boxes.h"
 #include "toolkit/errors.h"
 #include "toolkit/toolkit.h"
@@ -138,8 +139,7 @@ class Report_Test : public ::testing::Test {
 
   void SetUp() override {
     old_dir = std::filesystem::current_path();
-    char tmpl[] = "/tmp/quarn-report-XXXXXX";
-    dir = mkdtemp(tmpl);
+    dir = Make_Scratch_Dir("quarn_report");
     std::filesystem::current_path(dir);
     Fresh();
   }
@@ -165,7 +165,7 @@ class Report_Test : public ::testing::Test {
     Dispose_World_Lists();
     World = TWorld{};
     std::filesystem::current_path(old_dir);
-    std::filesystem::remove_all(dir);
+    Remove_Scratch_Dir(dir);
   }
 
   // An answer to one box: the key and then a pause, so that the box does

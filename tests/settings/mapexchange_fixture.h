@@ -22,6 +22,7 @@
 #include "platform/cp437.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
+#include "tests/support/scratch_dir.h"
 #include "toolkit/toolkit.h"
 
 class Exchange_Test : public ::testing::Test {
@@ -38,11 +39,7 @@ class Exchange_Test : public ::testing::Test {
     platform::Set_Country_Settings(platform::Country{});
     Toolkit_Init(50, false);
     Explode.enabled = false;
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = std::filesystem::path(::testing::TempDir()) /
-          (std::string("quarn_") + info->test_suite_name() + "_" + info->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    dir = Make_Scratch_Dir(Test_Label("quarn"));
     old_dir = std::filesystem::current_path();
     std::filesystem::current_path(dir);
     Errors.log_name = (dir / "ifehler.tmp").string();
@@ -61,7 +58,7 @@ class Exchange_Test : public ::testing::Test {
     std::filesystem::current_path(old_dir);
     platform::Use_Manual_Clock(false);
     platform::Remove_Backend();
-    std::filesystem::remove_all(dir);
+    Remove_Scratch_Dir(dir);
   }
 
   // Appends a region to LRegion (and the index) as the map file would.

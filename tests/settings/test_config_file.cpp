@@ -19,6 +19,7 @@
 #include "platform/headless.h"
 #include "platform/process.h"
 #include "platform/program_exit.h"
+#include "tests/support/scratch_dir.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -31,8 +32,7 @@ class Config_File_Test : public ::testing::Test {
 
   void SetUp() override {
     old_dir = std::filesystem::current_path();
-    char tmpl[] = "/tmp/quarn-cfg-XXXXXX";
-    dir = mkdtemp(tmpl);
+    dir = Make_Scratch_Dir("quarn_cfg");
     std::filesystem::current_path(dir);
     saved_path = platform::Get_Env("PATH");
     std::filesystem::create_directory("empty");
@@ -52,7 +52,7 @@ class Config_File_Test : public ::testing::Test {
   void TearDown() override {
     setenv("PATH", saved_path.c_str(), 1);
     std::filesystem::current_path(old_dir);
-    std::filesystem::remove_all(dir);
+    Remove_Scratch_Dir(dir);
   }
   void Answer(uint8_t ch = 13) {
     b->Push_Key(ch);

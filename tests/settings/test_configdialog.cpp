@@ -21,6 +21,7 @@
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "platform/process.h"
+#include "tests/support/scratch_dir.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -43,10 +44,7 @@ class Config_Dialog : public ::testing::Test {
     platform::Use_Manual_Clock(true);
     Toolkit_Init(50, false);
     Explode.enabled = false;
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = std::filesystem::path(::testing::TempDir()) /
-          (std::string("quarn_") + info->test_suite_name() + "_" + info->name());
-    std::filesystem::remove_all(dir);
+    dir = Make_Scratch_Dir(Test_Label("quarn"));
     std::filesystem::create_directories(dir / "leer");
     old_dir = std::filesystem::current_path();
     std::filesystem::current_path(dir);
@@ -59,7 +57,7 @@ class Config_Dialog : public ::testing::Test {
     std::filesystem::current_path(old_dir);
     platform::Use_Manual_Clock(false);
     platform::Remove_Backend();
-    std::filesystem::remove_all(dir);
+    Remove_Scratch_Dir(dir);
   }
 
   // Field keys: keep the value, or replace it.

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,6 +8,7 @@
 
 #include "client/shell/cmdline.h"
 #include "tests/support/param_name.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -49,7 +49,8 @@ TEST(Cmdline, PlainParameterIsTheFirstNonSwitch) {
 }
 
 TEST(Cmdline, AbsolutePathCountsAsPlainParameterWhenItExists) {
-  std::string path = ::testing::TempDir() + "quarn_cmdline_report.txt";
+  const Scratch_Dir scratch("quarn_cmdline");
+  const std::string path = scratch / "report.txt";
   std::ofstream(path) << "x";
   ASSERT_EQ(path[0], '/');
   Set_Command_Line({"/debug", path});
@@ -57,13 +58,13 @@ TEST(Cmdline, AbsolutePathCountsAsPlainParameterWhenItExists) {
   // A name that does not exist stays an (unknown) switch.
   Set_Command_Line({"/no/such/file.txt"});
   EXPECT_EQ(Plain_Parameter(), "");
-  std::remove(path.c_str());
 }
 
 TEST(Cmdline, AnExistingPathThatBeginsLikeASwitchIsTheReport) {
-  // Only a directory at the root can begin like a switch.
-  const std::string dir = "/mapdata-quarn-cmdline-test";
-  if (mkdir(dir.c_str(), 0700) != 0) GTEST_SKIP() << "the root directory is not writable here";
+  // Only a directory at the root can begin like a switch; mkdtemp gives it a
+  // name of this run's own.
+  std::string dir = "/mapdata-quarn-XXXXXX";
+  if (!mkdtemp(dir.data())) GTEST_SKIP() << "the root directory is not writable here";
   const std::string path = dir + "/report.txt";
   std::ofstream(path) << "x";
   Set_Command_Line({path, "/debug"});
@@ -72,7 +73,7 @@ TEST(Cmdline, AnExistingPathThatBeginsLikeASwitchIsTheReport) {
   EXPECT_TRUE(Has_Switch("/debug"));
   // As long as the file is not there, it is the switch with its value.
   std::remove(path.c_str());
-  EXPECT_EQ(Switch_Value("/map"), "data-quarn-cmdline-test/report.txt");
+  EXPECT_EQ(Switch_Value("/map"), dir.substr(4) + "/report.txt");
   EXPECT_EQ(Plain_Parameter(), "");
   rmdir(dir.c_str());
 }

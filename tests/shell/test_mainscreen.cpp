@@ -12,6 +12,7 @@
 #include "client/settings/config.h"
 #include "client/shell/mainscreen.h"
 #include "client/store/regionindex.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -535,11 +536,7 @@ class Main_Wired_Test : public Map_Test {
   void SetUp() override {
     Map_Test::SetUp();
     old_dir = std::filesystem::current_path();
-    dir = std::filesystem::temp_directory_path() /
-          ("quarn_main_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    dir = Make_Scratch_Dir(Test_Label("quarn_main"));
     std::filesystem::current_path(dir);
     Main_Commands_Init();
     Main_Screen = TMain_Screen{};
@@ -550,7 +547,7 @@ class Main_Wired_Test : public Map_Test {
   }
   void TearDown() override {
     std::filesystem::current_path(old_dir);
-    std::filesystem::remove_all(dir);
+    Remove_Scratch_Dir(dir);
     Map_Test::TearDown();
   }
 };

@@ -26,6 +26,7 @@
 #include "platform/keys.h"
 #include "platform/process.h"
 #include "platform/program_exit.h"
+#include "tests/support/scratch_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -41,10 +42,7 @@ std::string Read_File(const fs::path& p) {
 class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("quarn_startup_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = Make_Scratch_Dir(Test_Label("quarn_startup"));
     old_ = fs::current_path();
     fs::current_path(dir_);
     // No checker along PATH, so the first start records none.
@@ -61,7 +59,7 @@ class StartupTest : public ::testing::Test {
     platform::Use_Manual_Clock(false);
     ::setenv("PATH", old_path_.c_str(), 1);
     fs::current_path(old_);
-    fs::remove_all(dir_);
+    Remove_Scratch_Dir(dir_);
   }
   // The demo report in the working directory.  At the first start the
   // configuration reports that no checker was found; that box takes a key.

@@ -44,6 +44,7 @@
 #include "platform/keys.h"
 #include "platform/mouse.h"
 #include "platform/program_exit.h"
+#include "tests/support/scratch_dir.h"
 #include "toolkit/errors.h"
 
 namespace fs = std::filesystem;
@@ -879,9 +880,7 @@ std::vector<Ev> Reduce(const std::string& game, const fs::path& dir, std::vector
   return evs;
 }
 
-fs::path Scratch(const std::string& name) {
-  return fs::temp_directory_path() / ("quarn_monkey_" + std::to_string(::getpid()) + "_" + name);
-}
+fs::path Scratch(const std::string& name) { return Make_Scratch_Dir("quarn_monkey_" + name); }
 
 void Hunt(const std::string& game, uint32_t first, uint32_t count, size_t events) {
   const fs::path dir = Scratch(game);

@@ -25,6 +25,7 @@
 #include "platform/keys.h"
 #include "platform/process.h"
 #include "platform/program_exit.h"
+#include "tests/support/scratch_dir.h"
 #include "toolkit/colors.h"
 #include "toolkit/editor/editor.h"
 #include "toolkit/errors.h"
@@ -71,9 +72,7 @@ TSettings Config_Of(const fs::path& file) {
 class Names : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("quarn_names_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
+    root_ = Make_Scratch_Dir(Test_Label("quarn_names"));
     dir_ = root_ / "Spielstände";
     fs::create_directories(dir_);
     cp_dir_ = Cp(dir_.string());
@@ -92,7 +91,7 @@ class Names : public ::testing::Test {
     platform::Use_Manual_Clock(false);
     ::setenv("PATH", old_path_.c_str(), 1);
     fs::current_path(old_);
-    fs::remove_all(root_);
+    Remove_Scratch_Dir(root_);
   }
   static fs::path Demo_Report() { return fs::path(std::getenv("QUARN_SOURCE_DIR")) / "examples/demo/REPORT.TXT"; }
   // A key typed after the screen before it has come up (not type-ahead).

@@ -19,6 +19,7 @@
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/headless.h"
+#include "tests/support/scratch_dir.h"
 #include "toolkit/toolkit.h"
 
 // A record as a saved file holds it after a run: every field set, the
@@ -61,8 +62,7 @@ class Map_File_Test : public ::testing::Test {
 
   void SetUp() override {
     old_dir = std::filesystem::current_path();
-    char tmpl[] = "/tmp/quarn-map-XXXXXX";
-    dir = mkdtemp(tmpl);
+    dir = Make_Scratch_Dir("quarn_map");
     std::filesystem::current_path(dir);
     Fresh();
   }
@@ -82,7 +82,7 @@ class Map_File_Test : public ::testing::Test {
     Dispose_World_Lists();
     World = TWorld{};
     std::filesystem::current_path(old_dir);
-    std::filesystem::remove_all(dir);
+    Remove_Scratch_Dir(dir);
   }
 
   static void Write_File(const std::string& name, const std::string& bytes) {

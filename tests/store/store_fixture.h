@@ -22,6 +22,7 @@
 #include "platform/cp437.h"
 #include "platform/headless.h"
 #include "platform/program_exit.h"
+#include "tests/support/scratch_dir.h"
 #include "toolkit/screen.h"
 
 // A fixed-size test record: its number and a text.
@@ -56,9 +57,7 @@ class Store_Test : public ::testing::Test {
     Screen_Init(50);
     HM_Show_Error_Screen = Show_Text_Screen;
     // A short directory: the control list keeps 64 characters of a name.
-    std::string tmpl = ::testing::TempDir() + "hmtXXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
+    dir = Make_Scratch_Dir("hmt");
     ::setenv("LOKAL", (dir.string() + "/").c_str(), 1);
     ::unsetenv("QUARN_HEAP");
     HeapMana_Stop();
@@ -72,7 +71,7 @@ class Store_Test : public ::testing::Test {
     ::unsetenv("LOKAL");
     platform::Use_Manual_Clock(false);
     platform::Remove_Backend();
-    std::filesystem::remove_all(dir);
+    Remove_Scratch_Dir(dir);
   }
 
   // Swap files in the test's directory.

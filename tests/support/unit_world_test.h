@@ -30,6 +30,7 @@
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "platform/program_exit.h"
+#include "tests/support/scratch_dir.h"
 #include "toolkit/editor/editor.h"
 #include "toolkit/toolkit.h"
 
@@ -63,11 +64,7 @@ class Unit_World_Test : public ::testing::Test {
     Toolkit_Init(50, false);
     Explode.enabled = false;
     Editor_Reset();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = std::filesystem::temp_directory_path() / ("quarn_units_" + std::to_string(::getpid()) + "_" +
-                                                   info->test_suite_name() + "_" + info->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    dir = Make_Scratch_Dir(Test_Label("quarn_units"));
     home = std::filesystem::current_path();
     std::filesystem::current_path(dir);
     Errors.log_name = (dir / "ifehler.tmp").string();
@@ -87,7 +84,7 @@ class Unit_World_Test : public ::testing::Test {
   void TearDown() override {
     Dispose_World_Lists();
     std::filesystem::current_path(home);
-    std::filesystem::remove_all(dir);
+    Remove_Scratch_Dir(dir);
     platform::Use_Manual_Clock(false);
     platform::Remove_Backend();
   }

@@ -24,6 +24,7 @@
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "platform/program_exit.h"
+#include "tests/support/scratch_dir.h"
 #include "toolkit/toolkit.h"
 
 class World_Test : public ::testing::Test {
@@ -38,10 +39,7 @@ class World_Test : public ::testing::Test {
     platform::Use_Manual_Clock(true);
     Toolkit_Init(50, false);
     Explode.enabled = false;
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = std::filesystem::path(::testing::TempDir()) / (std::string("quarn_") + info->test_suite_name() + "_" + info->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    dir = Make_Scratch_Dir(Test_Label("quarn"));
     Errors.log_name = (dir / "ifehler.tmp").string();
     Dispose_World_Lists();
     World = TWorld{};
@@ -59,7 +57,7 @@ class World_Test : public ::testing::Test {
     Dispose_World_Lists();
     platform::Use_Manual_Clock(false);
     platform::Remove_Backend();
-    std::filesystem::remove_all(dir);
+    Remove_Scratch_Dir(dir);
   }
 
   // Appends a region; a region of the current report (status 1) gets its

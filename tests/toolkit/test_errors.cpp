@@ -21,11 +21,7 @@ class Errors_Test : public Toolkit_Test {
   std::string dir;
   void SetUp() override {
     Toolkit_Test::SetUp();
-    dir = ::testing::TempDir() + "toolkit_errors_" +
-          ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::string cmd = "rm -rf '" + dir + "' && mkdir -p '" + dir + "'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    Errors.log_name = dir + "/ifehler.tmp";
+    dir = scratch.string();
   }
   void Touch(const std::string& name) { std::ofstream(dir + "/" + name) << "x"; }
   bool Exists(const std::string& name) { return platform::File_Exists(dir + "/" + name); }

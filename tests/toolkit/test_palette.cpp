@@ -18,10 +18,9 @@ class Palette_Test : public Toolkit_Test {
   std::string dir;
   void SetUp() override {
     Toolkit_Test::SetUp();
-    dir = ::testing::TempDir() + "toolkit_palette_" +
-          ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::string cmd = "rm -rf '" + dir + "' && mkdir -p '" + dir + "/a' '" + dir + "/b'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    dir = scratch.string();
+    std::filesystem::create_directories(scratch / "a");
+    std::filesystem::create_directories(scratch / "b");
     Palette.data_dirs[0] = dir + "/a";
     Palette.data_dirs[1] = dir + "/b";
   }

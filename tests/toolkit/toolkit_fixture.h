@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,13 +17,16 @@
 #include "platform/keys.h"
 #include "platform/mouse.h"
 #include "platform/program_exit.h"
+#include "tests/support/scratch_dir.h"
 #include "toolkit/toolkit.h"
 
 class Toolkit_Test : public ::testing::Test {
  public:
   platform::Headless_Backend* hb = nullptr;
+  std::filesystem::path scratch;  // the test's own directory, for its files
 
   void SetUp() override {
+    scratch = Make_Scratch_Dir(Test_Label("quarn_toolkit"));
     auto b = std::make_unique<platform::Headless_Backend>(50);
     hb = b.get();
     platform::Install_Backend(std::move(b));
@@ -33,12 +37,12 @@ class Toolkit_Test : public ::testing::Test {
   void Fresh(int rows = 50, bool mono = false) {
     Toolkit_Init(rows, mono);
     Explode.enabled = false;
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    Errors.log_name = ::testing::TempDir() + "ifehler_" + info->test_suite_name() + "_" + info->name() + ".tmp";
+    Errors.log_name = (scratch / "ifehler.tmp").string();
   }
   void TearDown() override {
     platform::Use_Manual_Clock(false);
     platform::Remove_Backend();
+    Remove_Scratch_Dir(scratch);
   }
 
   // The toolkit's cells of a rectangle (1-based, inclusive) as UTF-8, rows

@@ -2,6 +2,7 @@
 // their markers and colours, and the cursor frame.
 #include "map_fixture.h"
 #include "tests/support/param_name.h"
+#include "tests/support/scratch_dir.h"
 
 #include <unistd.h>
 
@@ -41,9 +42,8 @@ INSTANTIATE_TEST_SUITE_P(Map, Zoom_Geometry,
 TEST_F(Map_Test, InvalidZoomLevelIsAnInternalError) {
   // The internal error writes its log into the current directory.
   const auto old_dir = std::filesystem::current_path();
-  const auto dir = std::filesystem::temp_directory_path() / ("quarn_zoom_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
+  const Scratch_Dir dir("quarn_zoom");
+  std::filesystem::current_path(dir.path());
   b->Push_Key(' ');
   b->Push_Key(' ');
   EXPECT_EQ(Exit_Code_Of([] { Set_Zoom(4); }), 5);
@@ -54,7 +54,6 @@ TEST_F(Map_Test, InvalidZoomLevelIsAnInternalError) {
   std::getline(log, second);
   EXPECT_EQ(second.substr(0, 27), "Set_Zoom, ungueltiger Level");
   std::filesystem::current_path(old_dir);
-  std::filesystem::remove_all(dir);
   EXPECT_EQ(Map_View.zoom, 3);
 }
 

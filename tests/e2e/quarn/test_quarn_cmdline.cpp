@@ -9,6 +9,7 @@
 
 #include "tests/e2e/program_run.h"
 #include "tests/e2e/readme.h"
+#include "tests/support/scratch_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -17,14 +18,11 @@ namespace {
 class QuarnCommandLineRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("quarn_cmdline_" + std::to_string(getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = Make_Scratch_Dir(Test_Label("quarn_cmdline"));
     // A report that a start would read.
     fs::copy_file(fs::path(QUARN_SOURCE) / "examples/demo/REPORT.TXT", dir_ / "REPORT.TXT");
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override { Remove_Scratch_Dir(dir_); }
   // Runs quarn without a terminal; none of these runs may create, change
   // or remove a file in its directory.
   e2e::Program_Result Run(const std::vector<std::string>& args) {

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "tests/e2e/tmux_session.h"
+#include "tests/support/scratch_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -623,11 +624,10 @@ TEST_F(QuarnInTmux, CLocaleSendsNothingAbove127) {
 }
 
 TEST(QuarnCommandLine, UsageTextWithoutATerminal) {
-  fs::path out = fs::temp_directory_path() / ("quarn_usage_" + std::to_string(getpid()));
-  int status = platform::Run_Program(QUARN_PATH, {"/?"}, out.string());
+  const Scratch_Dir dir("quarn_usage");
+  int status = platform::Run_Program(QUARN_PATH, {"/?"}, dir / "usage.txt");
   EXPECT_EQ(status, 0);
-  std::string text = e2e::Read_File(out);
-  fs::remove(out);
+  std::string text = e2e::Read_File(dir / "usage.txt");
   EXPECT_NE(text.find("                             QUARN  Version 2.02s\n"), std::string::npos) << text;
   EXPECT_NE(text.find("Usage : QUARN [/?] [[/R:]<file>] [/C:<file>] [/I:<file>] \n"), std::string::npos);
   // No terminal control sequence reached the output.

@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/headless.h"
+#include "tests/support/scratch_dir.h"
 #include "toolkit/colors.h"
 #include "toolkit/editor/editor.h"
 #include "toolkit/events.h"
@@ -43,16 +44,12 @@ class Editor_Test : public ::testing::Test {
     Set_Color_Set(false);
     Editor_Reset();
     home = fs::current_path();
-    dir = fs::temp_directory_path() /
-          ("quarn_ed_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = Make_Scratch_Dir(Test_Label("quarn_ed"));
     fs::current_path(dir);
   }
   void TearDown() override {
     fs::current_path(home);
-    fs::remove_all(dir);
+    Remove_Scratch_Dir(dir);
     ::unsetenv("QUARN_PRINTER");
   }
 
