@@ -20,6 +20,8 @@ const Reverse& Reverse_Table() {
   return r;
 }
 
+}  // namespace
+
 void Append_Utf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
@@ -37,7 +39,6 @@ void Append_Utf8(std::string& out, char32_t c) {
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
 }
-}  // namespace
 
 std::string From_Utf8(std::string_view utf8) {
   const auto& r = Reverse_Table();

@@ -121,6 +121,8 @@ std::string From_Utf8(std::string_view utf8);
 std::string To_Utf8(std::string_view cp);
 // One CP437 byte as UTF-8 (its screen glyph; 0 as a blank).
 std::string Glyph_Utf8(uint8_t ch);
+// Appends a code point in UTF-8.
+void Append_Utf8(std::string& out, char32_t c);
 
 // ------------------------------------------------- compile-time literals
 

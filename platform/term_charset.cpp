@@ -61,24 +61,6 @@ char Acs_Of(uint8_t ch) {
   }
 }
 
-void Append_Utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // One conversion of iconv; empty when the character set has no such
 // character.
 class Converter {
@@ -166,7 +148,7 @@ Term_Charset Term_Charset::For(std::string_view codeset, std::string_view acsc) 
       continue;
     }
     std::string utf8;
-    Append_Utf8(utf8, ch == 0 ? U' ' : cp437::Glyph[static_cast<size_t>(ch)]);
+    cp437::Append_Utf8(utf8, ch == 0 ? U' ' : cp437::Glyph[static_cast<size_t>(ch)]);
     std::string got = encode(utf8);
     if (got.size() == 1) {
       auto b = static_cast<unsigned char>(got[0]);

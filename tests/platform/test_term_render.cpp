@@ -223,6 +223,17 @@ std::u32string Row_Of(const std::vector<Cell>& cells, int row) {
   return s;
 }
 
+// A renderer's first picture of the view, on a terminal of the view's size.
+Vt_Screen First_Picture(Screen_Renderer& r, const std::vector<Cell>& cells, const Viewport& v, int col, int row,
+                        Cursor_Shape shape, std::string* sent = nullptr) {
+  Vt_Screen vt(v.Geometry().term_cols, v.Geometry().term_rows);
+  std::string out;
+  r.Render(cells.data(), H, col, row, shape, v.Geometry(), v.Partial() ? v.Status_Text() : "", out);
+  vt.Feed(out);
+  if (sent) *sent = out;
+  return vt;
+}
+
 std::vector<Cell> Numbered_Rows() {
   std::vector<Cell> cells(W * H, Cell{' ', 0x30});
   for (int r = 0; r < H; ++r) {
@@ -242,10 +253,7 @@ TEST(Screen_Renderer, ShowsTheViewCentredOrWithAStatusLine) {
     Viewport v;
     v.Resize(100, 60);
     Screen_Renderer r(Term_Caps::Ansi());
-    Vt_Screen vt(100, 60);
-    std::string out;
-    r.Render(cells.data(), H, 3, 4, Cursor_Shape::Underline, v.Geometry(), {}, out);
-    vt.Feed(out);
+    Vt_Screen vt = First_Picture(r, cells, v, 3, 4, Cursor_Shape::Underline);
     for (int row : {1, 25, 50}) EXPECT_EQ(Row_Of(vt, row + 5, 11, W), Row_Of(cells, row)) << row;
     EXPECT_EQ(vt.At(10, 6).ch, U' ');
     EXPECT_EQ(vt.At(10, 6).bg, 0);
@@ -259,10 +267,7 @@ TEST(Screen_Renderer, ShowsTheViewCentredOrWithAStatusLine) {
     v.Resize(80, 24);
     v.Move(20, 0);
     Screen_Renderer r(Term_Caps::Ansi());
-    Vt_Screen vt(80, 24);
-    std::string out;
-    r.Render(cells.data(), H, 3, 4, Cursor_Shape::Underline, v.Geometry(), v.Status_Text(), out);
-    vt.Feed(out);
+    Vt_Screen vt = First_Picture(r, cells, v, 3, 4, Cursor_Shape::Underline);
     for (int row = 1; row <= 23; ++row) EXPECT_EQ(Row_Of(vt, row, 1, W), Row_Of(cells, row + 20)) << row;
     EXPECT_EQ(vt.Text().substr(vt.Text().rfind("Zeilen 21-43")), "Zeilen 21-43 von 50, Spalten 1-80  Alt+Pfeile/Mausrad: Ansicht verschieben");
     EXPECT_EQ(vt.At(1, 24).fg, 0);
@@ -278,10 +283,8 @@ TEST(Screen_Renderer, MovingTheViewByARowScrollsTheTerminal) {
   Viewport v;
   v.Resize(80, 24);
   Screen_Renderer r(Term_Caps::Ansi());
-  Vt_Screen vt(80, 24);
   std::string out;
-  r.Render(cells.data(), H, 1, 1, Cursor_Shape::Hidden, v.Geometry(), v.Status_Text(), out);
-  vt.Feed(out);
+  Vt_Screen vt = First_Picture(r, cells, v, 1, 1, Cursor_Shape::Hidden, &out);
   const size_t full = out.size();
   size_t one_row = 0;
   for (int step : {1, 1, 3, -1, -4, 10}) {

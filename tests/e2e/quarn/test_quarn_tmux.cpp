@@ -63,6 +63,9 @@ class QuarnInTmux : public ::testing::Test {
   }
   void Keys(std::vector<std::string> keys) { session_->Send(std::move(keys)); }
   bool Wait(const std::string& text) { return session_->Wait_Screen(text); }
+  bool Gone(const std::string& text) {
+    return session_->Wait([&] { return Screen().find(text) == std::string::npos; });
+  }
   std::string Screen() { return session_->Screen(); }
 
   std::unique_ptr<e2e::Tmux_Session> session_;
@@ -441,14 +444,14 @@ TEST_P(QuarnOnATerminalOfSize, PlaysATurnWithoutResizing) {
   Keys({"F2"});
   EXPECT_TRUE(Wait("Rat der Stadt (102) lernt Handeln.")) << Screen();
   Keys({"Escape"});
-  ASSERT_TRUE(session_->Wait([&] { return Screen().find("Rat der Stadt (102)") == std::string::npos; })) << Screen();
+  ASSERT_TRUE(Gone("Rat der Stadt (102)")) << Screen();
 
   // The input box of the search, whole.
   Keys({"f"});
   ASSERT_TRUE(Wait("Einheit/Region angeben!")) << Screen();
   EXPECT_TRUE(Box_Shown("Einheit/Region angeben!")) << Screen();
   Keys({"Escape"});
-  ASSERT_TRUE(session_->Wait([&] { return Screen().find("Einheit/Region angeben!") == std::string::npos; })) << Screen();
+  ASSERT_TRUE(Gone("Einheit/Region angeben!")) << Screen();
 
   // The orders of Kornau's guard (the walk ended where it began), the
   // editor's cursor always in view.
@@ -461,17 +464,17 @@ TEST_P(QuarnOnATerminalOfSize, PlaysATurnWithoutResizing) {
   ASSERT_TRUE(Wait("LERNE Taktik")) << Screen();
   EXPECT_TRUE(session_->Wait([&] { return Text_Cursor_On("LERNE Taktik"); }, 3)) << Screen();
   Keys({"F10"});
-  ASSERT_TRUE(session_->Wait([&] { return Screen().find("F10:Save") == std::string::npos; })) << Screen();
+  ASSERT_TRUE(Gone("F10:Save")) << Screen();
   EXPECT_TRUE(Wait("Wache von Ko")) << Screen();
   Keys({"Escape"});
-  ASSERT_TRUE(session_->Wait([&] { return Screen().find("Wache von Ko ") == std::string::npos; })) << Screen();
+  ASSERT_TRUE(Gone("Wache von Ko ")) << Screen();
 
   // A message box, whole.
   Keys({"C-s"});
   ASSERT_TRUE(Wait("Befehle gespeichert")) << Screen();
   EXPECT_TRUE(Box_Shown("Befehle gespeichert")) << Screen();
   Keys({"Space"});
-  ASSERT_TRUE(session_->Wait([&] { return Screen().find("Befehle gespeichert") == std::string::npos; })) << Screen();
+  ASSERT_TRUE(Gone("Befehle gespeichert")) << Screen();
 
   // A click on Hafenau's cell selects Hafenau; the panel is higher up, where
   // Alt-PgUp takes the view.
@@ -487,7 +490,7 @@ TEST_P(QuarnOnATerminalOfSize, PlaysATurnWithoutResizing) {
 
   // 80 x 50 shows everything, and back again.
   session_->Resize(80, 50);
-  ASSERT_TRUE(session_->Wait([&] { return Screen().find("Zeilen ") == std::string::npos; })) << Screen();
+  ASSERT_TRUE(Gone("Zeilen ")) << Screen();
   EXPECT_TRUE(Wait("Name:  Hafenau")) << Screen();
   EXPECT_TRUE(Wait("Karte von Atlantis im Januar des Jahres 3")) << Screen();
   session_->Resize(cols, rows);
@@ -520,13 +523,13 @@ TEST_F(QuarnInTmux, EscAtTheTooSmallNoticeLosesNothing) {
   ASSERT_TRUE(Wait("Beschreibung der Einheit 101")) << Screen();
   Keys({"-l", "Notiz zur Wache"});
   Keys({"C-w"});
-  ASSERT_TRUE(session_->Wait([&] { return Screen().find("Beschreibung der Einheit") == std::string::npos; })) << Screen();
+  ASSERT_TRUE(Gone("Beschreibung der Einheit")) << Screen();
   Keys({"Enter"});
   ASSERT_TRUE(Wait("F10:Save")) << Screen();
   Keys({"End", "Enter"});
   Keys({"-l", "LERNE Taktik"});
   Keys({"F10"});
-  ASSERT_TRUE(session_->Wait([&] { return Screen().find("F10:Save") == std::string::npos; })) << Screen();
+  ASSERT_TRUE(Gone("F10:Save")) << Screen();
   Keys({"Escape"});
   ASSERT_TRUE(Wait("Karte von Atlantis")) << Screen();
 
