@@ -79,22 +79,22 @@ int main(int argc, char** argv) {
   // repeated where the terminal keeps them: handing the terminal back took
   // the screen that showed them away.
   if (!HeapMana.fatal_text.empty()) {
-    std::string text = cp437::To_Utf8(HeapMana.fatal_text);
+    std::string text = platform::Locale_Text(cp437::To_Utf8(HeapMana.fatal_text));
     std::fwrite(text.data(), 1, text.size(), stderr);
   }
   if (!Reader.error_text.empty()) {
-    std::string text = cp437::To_Utf8(Reader.error_text);
+    std::string text = platform::Locale_Text(cp437::To_Utf8(Reader.error_text));
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fputc('\n', stderr);
   }
   // So are the toolkit's error screen and the lines of an end through reset
   // requests (nothing was saved).
   if (!Errors.screen_text.empty()) {
-    std::string text = cp437::To_Utf8(Errors.screen_text);
+    std::string text = platform::Locale_Text(cp437::To_Utf8(Errors.screen_text));
     std::fwrite(text.data(), 1, text.size(), stderr);
   }
   if (const std::string reset = Reset_End_Text(); !reset.empty()) {
-    std::string text = cp437::To_Utf8(reset);
+    std::string text = platform::Locale_Text(cp437::To_Utf8(reset));
     std::fwrite(text.data(), 1, text.size(), stderr);
   }
   if (out_of_memory)

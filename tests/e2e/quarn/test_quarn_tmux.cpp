@@ -626,6 +626,18 @@ TEST_F(QuarnInTmux, CLocaleSendsNothingAbove127) {
   EXPECT_NE(sent.find("unverandert"), std::string::npos);  // the notice's "unverändert"
 }
 
+// The messages repeated on standard error once the terminal is back are in
+// the locale's character set too: ae for ä in the C locale.
+TEST_F(QuarnInTmux, MessagesAfterTheEndInTheCLocale) {
+  const std::string map = e2e::Read_File(fs::path(QUARN_SOURCE) / "examples/demo/QUARN1.DAT");
+  std::ofstream(session_->Dir() / "QUARN1.DAT", std::ios::binary) << map.substr(0, map.size() - 50);
+  Start_Sized(80, 50, "LC_ALL=C ");
+  ASSERT_TRUE(Wait("Checker wurde nicht gefunden.")) << Screen();
+  Keys({"Space"});
+  EXPECT_EQ(Exit_Code(), "100\n");
+  EXPECT_TRUE(Wait("der letzte Satz ist unvollstaendig.")) << Screen();
+}
+
 TEST(QuarnCommandLine, UsageTextWithoutATerminal) {
   const Scratch_Dir dir("quarn_usage");
   int status = platform::Run_Program(QUARN_PATH, {"/?"}, dir / "usage.txt");
