@@ -264,6 +264,25 @@ TEST(Input_Decoder, GarbageNeitherHangsNorGrowsTheBuffer) {
   EXPECT_EQ(Decoded("\x1b[1;\rx"), K(13, 28) + " " + K('x', 45));
 }
 
+// The keys that move the view of a small terminal, as terminals send them.
+TEST(Input_Decoder, ViewKeysOfTheTerminals) {
+  const Case cases[] = {
+      {"Alt-Up xterm", "\x1b[1;3A", K(0, K_ALT_UP, AL)},
+      {"Alt-Down xterm", "\x1b[1;3B", K(0, K_ALT_DOWN, AL)},
+      {"Alt-Right xterm", "\x1b[1;3C", K(0, K_ALT_RIGHT, AL)},
+      {"Alt-Left xterm", "\x1b[1;3D", K(0, K_ALT_LEFT, AL)},
+      {"Alt-PgUp xterm", "\x1b[5;3~", K(0, K_ALT_PGUP, AL)},
+      {"Alt-PgDn xterm", "\x1b[6;3~", K(0, K_ALT_PGDN, AL)},
+      {"Meta-Down (kitty, foot) is Alt", "\x1b[1;9B", K(0, K_ALT_DOWN, AL)},
+      {"Alt-Down rxvt", "\x1b\x1b[B", K(0, K_ALT_DOWN, AL)},
+      {"Alt-PgDn rxvt", "\x1b\x1b[6~", K(0, K_ALT_PGDN, AL)},
+      {"Alt-Left application mode", "\x1b\x1bOD", K(0, K_ALT_LEFT, AL)},
+      // Shift with Alt stays the right Shift key of the editor's window mode.
+      {"Shift-Alt-Up", "\x1b[1;4A", K(0, K_UP, SR)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Decoded(c.bytes), c.expected) << c.what;
+}
+
 TEST(Input_Decoder, MousePositionsWithinTheTerminalsBounds) {
   // The backend gives the terminal's size: positions beyond 80 x 50 are the
   // terminal's cells, which the view translates.

@@ -243,6 +243,58 @@ TEST(Terminal_Backend, BelowTheFloorTheNoticeWaitsForAResize) {
   EXPECT_NE(narrow.Text().find("(jetzt 39 \u00D7 60)"), std::string::npos) << narrow.Text();
 }
 
+// On a terminal smaller than the screen the view's keys and the wheel move
+// the view and never reach the program; clicks arrive in screen cells; on a
+// terminal of the screen's size the same keys are keys again.
+TEST(Terminal_Backend, TheViewOfASmallTerminal) {
+  Pty pty(80, 24);
+  Terminal_Backend t(Options(pty));
+  auto cells = Test_Screen();
+  t.Present(cells.data(), Screen_Rows, 1, 1, Cursor_Shape::Underline);
+  Vt_Screen vt(80, 24);
+  vt.Feed(pty.Take("verschieben"));
+  EXPECT_NE(vt.Text().find("Zeilen 1-23 von 50, Spalten 1-80"), std::string::npos) << vt.Text();
+  EXPECT_EQ(vt.At(5, 3).ch, U'\u2554');
+
+  // Alt-Down twice and the wheel twice (three rows a notch): none of it
+  // arrives, the status line follows; a click at terminal row 2 is on
+  // screen row 10 then.
+  pty.Type("\x1b[1;3B\x1b[1;3B\x1b[<65;5;5M\x1b[<65;5;5M");
+  Raw_Event ev;
+  EXPECT_FALSE(t.Poll(ev, 200));
+  vt.Feed(pty.Take({}, 100));
+  EXPECT_NE(vt.Text().find("Zeilen 9-31 von 50"), std::string::npos) << vt.Text();
+  pty.Type("\x1b[<0;7;2M\x1b[<0;7;2m\x1b[<0;7;24M\x1b[<0;7;24mq");
+  ASSERT_TRUE(t.Poll(ev, 1000));
+  EXPECT_EQ(ev.kind, Raw_Event::Mouse_Change);
+  EXPECT_EQ(ev.mouse, (Mouse_State{7, 10, Button_Left, 0}));
+  ASSERT_TRUE(t.Poll(ev, 1000));
+  EXPECT_EQ(ev.mouse, (Mouse_State{7, 10, 0, 0}));
+  // The press on the status line and its release went nowhere.
+  ASSERT_TRUE(t.Poll(ev, 1000));
+  EXPECT_EQ(ev.kind, Raw_Event::Key_Press);
+  EXPECT_EQ(ev.key.ch, 'q');
+
+  // Moving by one row scrolls the terminal instead of sending every row.
+  vt.Feed(pty.Take({}, 50));
+  pty.Type("\x1b[1;3A");
+  EXPECT_FALSE(t.Poll(ev, 100));
+  std::string one_row = pty.Take({}, 100);
+  vt.Feed(one_row);
+  EXPECT_NE(vt.Text().find("Zeilen 8-30 von 50"), std::string::npos) << vt.Text();
+  EXPECT_NE(one_row.find("\x1b[1;23r"), std::string::npos);
+  EXPECT_LT(one_row.size(), 600u);
+
+  // At 80 x 50 Alt-Down is a key of the program again.
+  pty.Resize(80, 50);
+  raise(SIGWINCH);
+  ASSERT_TRUE(t.Poll(ev, 1000));
+  EXPECT_EQ(ev.kind, Raw_Event::Resize);
+  pty.Type("\x1b[1;3B");
+  ASSERT_TRUE(t.Poll(ev, 1000));
+  EXPECT_EQ(ev.key, (Key{0, K_ALT_DOWN, Shift_Alt}));
+}
+
 TEST(Terminal_Backend, SuspendHandsTheTerminalBack) {
   Pty pty(80, 50);
   termios before{};
