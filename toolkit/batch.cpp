@@ -4,6 +4,7 @@
 
 #include "platform/cp437.h"
 #include "platform/program_exit.h"
+#include "platform/term_charset.h"
 #include "toolkit/text.h"
 #include "toolkit/windows.h"
 
@@ -16,7 +17,9 @@ void Write_Line(const std::string& line) {
     Batch.write_line(line);
     return;
   }
-  std::fwrite(line.data(), 1, line.size(), stderr);
+  // In the locale's character set, as every message outside the screen.
+  const std::string shown = platform::Locale_Text(line);
+  std::fwrite(shown.data(), 1, shown.size(), stderr);
   std::fputc('\n', stderr);
   std::fflush(stderr);
 }

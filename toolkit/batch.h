@@ -16,7 +16,8 @@ constexpr int Exit_No_Answer = 7;
 struct TBatch {
   bool on = false;   // no terminal: boxes are lines on standard error
   bool yes = false;  // questions are answered "J"
-  // Takes each line (UTF-8, without its line end); empty: standard error.
+  // Takes each line (UTF-8, without its line end); empty: standard error,
+  // in the locale's character set.
   std::function<void(const std::string&)> write_line;
 };
 

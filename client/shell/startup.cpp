@@ -31,6 +31,7 @@
 #include "platform/doserror.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/term_charset.h"
 #include "toolkit/screendump.h"
 #include "toolkit/toolkit.h"
 
@@ -155,10 +156,11 @@ void Shutdown() {
   Closing_Effect(effect <= 3 ? effect : -1);
 }
 
-// The checker's findings on standard output, as the list screen shows them.
+// The checker's findings on standard output, as the list screen shows them,
+// in the locale's character set.
 void Print_Lines(const std::vector<std::string>& lines) {
   for (const auto& l : lines) {
-    const std::string shown = Shown_Utf8(l) + "\n";
+    const std::string shown = platform::Locale_Text(Shown_Utf8(l)) + "\n";
     std::fwrite(shown.data(), 1, shown.size(), stdout);
   }
   std::fflush(stdout);

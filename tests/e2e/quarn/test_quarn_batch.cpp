@@ -49,9 +49,10 @@ class QuarnBatch : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  e2e::Program_Result Run(std::vector<std::string> args) {
+  e2e::Program_Result Run(std::vector<std::string> args, const std::string& locale = "C.UTF-8") {
     args.insert(args.begin(), "--batch");
-    return e2e::Run_Captured(QUARN_PATH, args, dir_, {{"TERM", "xterm"}, {"PATH", "/nonexistent"}});
+    return e2e::Run_Captured(QUARN_PATH, args, dir_,
+                             {{"TERM", "xterm"}, {"PATH", "/nonexistent"}, {"LC_ALL", locale}});
   }
   // The first start, answered with --yes: the configuration (with the
   // orakel beside quarn as the checker), the map and the comments.
@@ -304,6 +305,20 @@ TEST_F(QuarnBatch, DryRunSavesNothing) {
   EXPECT_EQ(File("QUARN1.DAT"), map);
   EXPECT_EQ(File("QUARN.CFG"), cfg);
   EXPECT_EQ(File("QUARN3.DAT"), comments);
+}
+
+// The lines are in the locale's character set, as every message outside
+// the screen.
+TEST_F(QuarnBatch, TheLinesFollowTheLocale) {
+  First_Start();
+  for (const auto& [locale, line] : {std::pair<std::string, std::string>{"C.UTF-8", "zu öffnen."},
+                                     {"C", "zu oeffnen."}}) {
+    const auto r = Run({"NICHTDA.TXT"}, locale);
+    EXPECT_EQ(r.status, 0) << locale;
+    EXPECT_NE(r.err.find("quarn: Datei NICHTDA.TXT nicht gefunden. Versuche jetzt, Datei REPORT.TXT " + line),
+              std::string::npos)
+        << locale << ": " << r.err;
+  }
 }
 
 TEST_F(QuarnBatch, NoReportIsOneLineAndCodeFour) {

@@ -638,6 +638,35 @@ TEST_F(QuarnInTmux, MessagesAfterTheEndInTheCLocale) {
   EXPECT_TRUE(Wait("der letzte Satz ist unvollstaendig.")) << Screen();
 }
 
+// F11 writes the screen as the terminal shows it: each row of the text dump
+// is the row tmux holds (which drops the blanks at the end of a row).
+TEST_F(QuarnInTmux, TheScreenDumpIsWhatTheTerminalShows) {
+  Start();
+  ASSERT_TRUE(Wait("Checker wurde nicht gefunden.")) << Screen();
+  Keys({"Space"});
+  ASSERT_TRUE(Wait("Haftungsausschluss")) << Screen();
+  Keys({"Space"});
+  ASSERT_TRUE(Wait("Name:  Kornau")) << Screen();
+  const std::string shown = Screen();
+  Keys({"F11"});
+  ASSERT_TRUE(Wait("quarn-001.txt und quarn-001.ans")) << Screen();
+  // The notice goes by itself.
+  ASSERT_TRUE(session_->Wait([&] { return Screen() == shown; })) << Screen();
+  std::stringstream dump(e2e::Read_File(session_->Dir() / "quarn-001.txt")), terminal(shown);
+  int rows = 0;
+  for (std::string d, t; std::getline(dump, d); ++rows) {
+    std::getline(terminal, t);
+    while (!d.empty() && d.back() == ' ') d.pop_back();
+    EXPECT_EQ(d, t) << "row " << rows + 1;
+  }
+  EXPECT_EQ(rows, 50);
+  EXPECT_TRUE(fs::exists(session_->Dir() / "quarn-001.ans"));
+  Keys({"Escape"});
+  ASSERT_TRUE(Wait("Beenden ?")) << Screen();
+  Keys({"j"});
+  EXPECT_EQ(Exit_Code(), "0\n");
+}
+
 TEST(QuarnCommandLine, UsageTextWithoutATerminal) {
   const Scratch_Dir dir("quarn_usage");
   int status = platform::Run_Program(QUARN_PATH, {"/?"}, dir / "usage.txt");
