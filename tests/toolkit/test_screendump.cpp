@@ -2,12 +2,11 @@
 // dump the same with every cell's colours, and neither overwrites a file.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/scratch_dir.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "toolkit/graphics.h"
 #include "toolkit/screendump.h"
@@ -77,16 +76,13 @@ class Screen_Dump_Test : public Toolkit_Test {
  protected:
   void SetUp() override {
     Toolkit_Test::SetUp();
-    dir_ = fs::temp_directory_path() / ("quarn_dump_" + std::to_string(getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = Make_Scratch_Dir(Test_Label("quarn_dump"));
     old_ = fs::current_path();
     fs::current_path(dir_);
   }
   void TearDown() override {
     fs::current_path(old_);
-    fs::remove_all(dir_);
+    Remove_Scratch_Dir(dir_);
     Toolkit_Test::TearDown();
   }
   // A screen with a window, umlauts, the PC font's control glyphs and

@@ -4,8 +4,6 @@
 // the checker's findings, 10 for an action that could not be done).
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +14,7 @@
 
 #include "platform/cp437.h"
 #include "tests/e2e/program_run.h"
+#include "tests/support/scratch_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -41,13 +40,10 @@ class QuarnBatch : public ::testing::Test {
 
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("quarn_batch_" + std::to_string(getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = Make_Scratch_Dir(Test_Label("quarn_batch"));
     fs::copy_file(Demo_Report, dir_ / "REPORT.TXT");
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override { Remove_Scratch_Dir(dir_); }
 
   e2e::Program_Result Run(std::vector<std::string> args, const std::string& locale = "C.UTF-8") {
     args.insert(args.begin(), "--batch");
