@@ -239,6 +239,10 @@ TEST_F(QuarnBatch, FindingsOfTheCheckerEndWithCodeEight) {
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(File("BEFEHLE.TXT"), before);  // checked as it was, not written
   EXPECT_FALSE(fs::exists(dir_ / "QUARN_SX.TMP"));
+  // An action that fails as well: that code wins, the findings are printed.
+  const auto both = Run({"--check", "--png", "kein/verzeichnis/w.png"});
+  EXPECT_EQ(both.status, 10) << both.err;
+  EXPECT_EQ(both.out, r.out);
 }
 
 // A check that cannot be made is no clean check: the checker has gone, and
