@@ -5,21 +5,19 @@
 #include <cstdio>
 #include <random>
 
-#include "client/orders/autoorders.h"
 #include "client/orders/checkrun.h"
 #include "client/orders/comments.h"
 #include "client/orders/ordersfile.h"
-#include "client/orders/unitlist.h"
 #include "client/report/reader.h"
 #include "client/settings/config.h"
 #include "client/settings/mapexchange.h"
+#include "client/shell/client_state.h"
 #include "client/shell/cmdline.h"
 #include "client/shell/mainscreen.h"
 #include "client/shell/resetguard.h"
 #include "client/store/heapmana.h"
 #include "client/store/mapfile.h"
 #include "client/store/regionindex.h"
-#include "client/store/unitsearch.h"
 #include "client/store/world.h"
 #include "client/views/exports.h"
 #include "client/views/html_map.h"
@@ -233,27 +231,14 @@ int Quarn_Main(const std::vector<std::string>& params) {
   if (Has_Switch("/debug")) Open_Trace();
   Explode.enabled = !Has_Switch("/noexplode") && !Batch.on;
   Set_Output_Window(1, 1, platform::Screen_Columns, Screen_Rows());
-  Map_View_Init(false);
   // Fresh module state, so that a run never sees what an earlier one left.
-  World = TWorld{};
-  Unit_Lookup = TUnit_Lookup{};
-  Settings = TSettings{};
-  Loading = TLoading{};
+  Reset_Client_State();
   // Without a terminal the loading window's stages are a progress line on
   // standard error, where that is a terminal.
   if (Batch.on && platform::Stderr_Is_Terminal()) Loading.line = stderr;
-  Index_Clear();
-  Orders_Init();
-  Checkrun_Init();
-  Comments_Init();
-  Unit_List_Init();
-  Auto_Orders_Init();
-  Map_Exchange_Init();
   Map_Exchange.trace = [](std::string_view line) { Trace(line); };
-  Main_Screen = TMain_Screen{};
   Main_Commands_Init();
   World.Mark_All = Has_Switch("/MarkAll");
-  Heap_Set_Reserve(HM_Default_Reserve);
   Create_World_Lists();
 
   // 4. Configuration.

@@ -22,16 +22,10 @@
 #include <sstream>
 #include <vector>
 
-#include "client/orders/autoorders.h"
-#include "client/orders/checkrun.h"
-#include "client/orders/comments.h"
-#include "client/orders/ordersfile.h"
 #include "client/report/reader.h"
 #include "client/settings/config.h"
-#include "client/settings/mapexchange.h"
+#include "client/shell/client_state.h"
 #include "client/views/loading.h"
-#include "client/store/mapfile.h"
-#include "client/store/regionindex.h"
 #include "client/store/world.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
@@ -137,18 +131,8 @@ platform::Headless_Backend& Fresh_Client(std::string_view answers) {
 }
 
 void Fresh_World() {
-  Dispose_World_Lists();
-  World = TWorld{};
+  Reset_Client_State();
   Create_World_Lists();
-  Index_Clear();
-  Settings = TSettings{};
-  Map_File = TMap_File{};
-  Loading = TLoading{};
-  Orders_Init();
-  Checkrun_Init();
-  Comments_Init();
-  Auto_Orders_Init();
-  Map_Exchange_Init();
 }
 
 void Run(const std::function<void()>& reader) {

@@ -35,11 +35,11 @@ void Clear_Scratch();
 void Write_File(const std::string& name, std::string_view bytes);
 
 // A fresh headless screen with `answers` queued as keys, each after a pause
-// (so a box takes it as typed for it), a fresh toolkit, world lists, region
-// index and the state of every reader module.
+// (so a box takes it as typed for it), a fresh toolkit, the client's state
+// as start-up makes it and the world lists.
 platform::Headless_Backend& Fresh_Client(std::string_view answers);
-// Only the world lists, the region index and the state of the reader
-// modules anew (a second pass of an input on the screen of the first).
+// Only the client's state and the world lists anew (a second pass of an
+// input on the screen of the first).
 void Fresh_World();
 
 // Runs a reader: the ends of the program that inputs may lead to (an exit

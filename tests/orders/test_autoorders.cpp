@@ -21,9 +21,6 @@ class Auto_Test : public Unit_World_Test {
  protected:
   void SetUp() override {
     Unit_World_Test::SetUp();
-    Auto_Orders_Init();
-    Map_View_Init();
-    Map_Hooks = TMap_Hooks{};
     World.Report_Turn = 25;
   }
 
@@ -102,10 +99,7 @@ class Auto_Test : public Unit_World_Test {
   // An empty world of the own party 42 on a fresh screen, for the next case
   // of a table.
   static void Fresh_World() {
-    Dispose_World_Lists();
-    World = TWorld{};
-    Create_World_Lists();
-    Index_Clear();
+    Empty_World();
     World.Own_Party = 42;
     World.Report_Turn = 25;
     Toolkit_Init(50, false);

@@ -19,7 +19,6 @@ class Checker_Run : public World_Test {
 
   void SetUp() override {
     World_Test::SetUp();
-    Checkrun_Init();
     old_cwd = fs::current_path();
     // The working files have fixed names in the current directory.
     fs::current_path(dir);

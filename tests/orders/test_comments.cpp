@@ -17,7 +17,6 @@ class Comments_Test : public World_Test {
 
   void SetUp() override {
     World_Test::SetUp();
-    Comments_Init();
     old_cwd = fs::current_path();
     fs::current_path(dir);  // the comments file has a fixed name here
   }

@@ -200,10 +200,7 @@ class Orders_Reading : public Orders_File {
     Unit(false, 99, "Fremder");
   }
   void Fresh_World() {
-    Dispose_World_Lists();
-    World = TWorld{};
-    Create_World_Lists();
-    Index_Clear();
+    Empty_World();
     World.Own_Party = 42;
     World.Party_Password = "geheim";
     World.Turn_Code = 301;

@@ -26,9 +26,6 @@ class Unit_List_Test : public Unit_World_Test {
  protected:
   void SetUp() override {
     Unit_World_Test::SetUp();
-    Map_View_Init();
-    Map_Hooks = TMap_Hooks{};
-    Unit_List_Init();
     Settings.inventory_mode = false;
   }
 

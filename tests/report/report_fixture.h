@@ -1,6 +1,6 @@
-// A headless screen, a fresh toolkit and world, a scratch working directory,
-// and helpers that build small reports line by line (UTF-8 in the source,
-// CP437 with CR LF in the bytes read).
+// The client on a headless screen with the world's lists, a scratch working
+// directory, and helpers that build small reports line by line (UTF-8 in the
+// source, CP437 with CR LF in the bytes read).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,6 +25,7 @@
 #include "platform/cp437.h"
 #include "platform/headless.h"
 #include "platform/program_exit.h"
+#include "tests/support/client_fixture.h"
 #include "tests/support/scratch_dir.h"
 #include "toolkit/boxes.h"
 #include "toolkit/errors.h"
@@ -145,25 +146,13 @@ class Report_Test : public ::testing::Test {
   }
   // A new screen, toolkit and world (the working directory stays).
   void Fresh() {
-    auto be = std::make_unique<platform::Headless_Backend>(50);
-    b = be.get();
-    platform::Install_Backend(std::move(be));
-    platform::Use_Manual_Clock(true);
-    platform::Set_Country_Settings(platform::Country{});
-    Toolkit_Init(50, false);
+    b = Start_Headless_Client();
     HM_Show_Error_Screen = Show_Text_Screen;
-    Dispose_World_Lists();
-    World = TWorld{};
     Create_World_Lists();
-    Index_Clear();
-    Settings = TSettings{};
-    Map_File = TMap_File{};
-    Loading = TLoading{};
     std::filesystem::remove("ifehler.tmp");
   }
   void TearDown() override {
-    Dispose_World_Lists();
-    World = TWorld{};
+    Stop_Headless_Client();
     std::filesystem::current_path(old_dir);
     Remove_Scratch_Dir(dir);
   }

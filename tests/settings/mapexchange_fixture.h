@@ -1,5 +1,5 @@
-// A headless screen, fresh toolkit, world lists and settings for every test,
-// the test's own directory as the current one, and a builder of regions.
+// The client on a headless screen with the world's lists for every test, the
+// test's own directory as the current one, and a builder of regions.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,7 +22,9 @@
 #include "platform/cp437.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
+#include "tests/support/client_fixture.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/world_builder.h"
 #include "toolkit/toolkit.h"
 
 class Exchange_Test : public ::testing::Test {
@@ -32,48 +34,25 @@ class Exchange_Test : public ::testing::Test {
   std::vector<std::string> trace;  // lines of the debug log
 
   void SetUp() override {
-    auto b = std::make_unique<platform::Headless_Backend>(50);
-    hb = b.get();
-    platform::Install_Backend(std::move(b));
-    platform::Use_Manual_Clock(true);
-    platform::Set_Country_Settings(platform::Country{});
-    Toolkit_Init(50, false);
-    Explode.enabled = false;
+    hb = Start_Headless_Client();
     dir = Make_Scratch_Dir(Test_Label("quarn"));
     old_dir = std::filesystem::current_path();
     std::filesystem::current_path(dir);
     Errors.log_name = (dir / "ifehler.tmp").string();
-    Dispose_World_Lists();
-    World = TWorld{};
     Create_World_Lists();
-    Index_Clear();
     World.Turn_Code = 301;
-    Settings = TSettings{};
-    Map_Exchange_Init();
     Map_Exchange.trace = [this](std::string_view l) { trace.emplace_back(l); };
   }
   void TearDown() override {
-    Dispose_World_Lists();
-    Index_Clear();
+    Stop_Headless_Client();
     std::filesystem::current_path(old_dir);
-    platform::Use_Manual_Clock(false);
-    platform::Remove_Backend();
     Remove_Scratch_Dir(dir);
   }
 
   // Appends a region to LRegion (and the index) as the map file would.
   void Region(int x, int y, std::string_view name, uint8_t terrain = '-', int16_t status = 301,
               const std::function<void(TRegion&)>& setup = nullptr) {
-    Reset_Region(true);
-    TRegion& r = World.Region;
-    r.X = static_cast<int16_t>(x);
-    r.Y = static_cast<int16_t>(y);
-    r.Name = name;
-    r.Terrain = terrain;
-    r.Status = status;
-    if (setup) setup(r);
-    World.LRegion->Appende();
-    Index_Add(r.X, r.Y, World.LRegion->RecNo());
+    Add_Region_Record(x, y, name, status, terrain, setup);
   }
 
   // Every region of LRegion in its order.

@@ -19,6 +19,7 @@
 #include "platform/headless.h"
 #include "platform/process.h"
 #include "platform/program_exit.h"
+#include "tests/support/client_fixture.h"
 #include "tests/support/scratch_dir.h"
 #include "toolkit/toolkit.h"
 
@@ -39,17 +40,10 @@ class Config_File_Test : public ::testing::Test {
     setenv("PATH", (dir / "empty").c_str(), 1);
     Fresh();
   }
-  void Fresh() {
-    auto be = std::make_unique<platform::Headless_Backend>(50);
-    b = be.get();
-    platform::Install_Backend(std::move(be));
-    platform::Use_Manual_Clock(true);
-    platform::Set_Country_Settings(platform::Country{});
-    Toolkit_Init(50, false);
-    Settings = TSettings{};
-    World = TWorld{};
-  }
+  // A new screen, toolkit and client state (the working directory stays).
+  void Fresh() { b = Start_Headless_Client(); }
   void TearDown() override {
+    Stop_Headless_Client();
     setenv("PATH", saved_path.c_str(), 1);
     std::filesystem::current_path(old_dir);
     Remove_Scratch_Dir(dir);

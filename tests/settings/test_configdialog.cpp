@@ -21,6 +21,7 @@
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "platform/process.h"
+#include "tests/support/client_fixture.h"
 #include "tests/support/scratch_dir.h"
 #include "toolkit/toolkit.h"
 
@@ -38,25 +39,18 @@ class Config_Dialog : public ::testing::Test {
   std::string saved_path;
 
   void SetUp() override {
-    auto b = std::make_unique<platform::Headless_Backend>(50);
-    hb = b.get();
-    platform::Install_Backend(std::move(b));
-    platform::Use_Manual_Clock(true);
-    Toolkit_Init(50, false);
-    Explode.enabled = false;
+    hb = Start_Headless_Client();
     dir = Make_Scratch_Dir(Test_Label("quarn"));
     std::filesystem::create_directories(dir / "leer");
     old_dir = std::filesystem::current_path();
     std::filesystem::current_path(dir);
     saved_path = platform::Get_Env("PATH");
     setenv("PATH", (dir / "leer").c_str(), 1);
-    Settings = TSettings{};
   }
   void TearDown() override {
     setenv("PATH", saved_path.c_str(), 1);
     std::filesystem::current_path(old_dir);
-    platform::Use_Manual_Clock(false);
-    platform::Remove_Backend();
+    Stop_Headless_Client();
     Remove_Scratch_Dir(dir);
   }
 

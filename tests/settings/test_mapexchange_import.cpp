@@ -15,13 +15,6 @@ class Import : public Exchange_Test {
   static std::string Block(std::string_view head, std::string_view details = "") {
     return std::string(head) + "\r\n" + std::string(details) + "\r\n";
   }
-  // Empty world lists and coordinate index, as at the start of a run.
-  static void Empty_World() {
-    Dispose_World_Lists();
-    World = TWorld{};
-    Create_World_Lists();
-    Index_Clear();
-  }
   // The bytes of every region record, to tell whether anything changed.
   static std::vector<std::string> Records() {
     std::vector<std::string> out;
@@ -60,11 +53,8 @@ TEST_F(Import, RoundTripIntoAnEmptyWorldGivesTheSameRegions) {
   const std::vector<TRegion> before = Regions();
   const std::string text = Export_Text(false, false, "24.12.2026");
 
-  Dispose_World_Lists();
-  World = TWorld{};
+  Empty_World();
   World.Turn_Code = 999;  // the importing player's turn plays no part
-  Create_World_Lists();
-  Index_Clear();
   const TImport_Result res = Merge_Map_Text(text);
   EXPECT_EQ(res.inserted, 6);
   EXPECT_EQ(res.updated + res.ignored, 0);

@@ -24,7 +24,6 @@ class Main_Test : public Map_Test {
   void SetUp() override {
     Map_Test::SetUp();
     Main_Commands_Init();
-    Main_Screen = TMain_Screen{};
     World.Turn_Code = 305;
     auto log = [this](const char* what) { return [this, what] { calls.push_back(what); }; };
     Main_Command("region form").run = Then_Redraw_Map(log("form"));
@@ -539,7 +538,6 @@ class Main_Wired_Test : public Map_Test {
     dir = Make_Scratch_Dir(Test_Label("quarn_main"));
     std::filesystem::current_path(dir);
     Main_Commands_Init();
-    Main_Screen = TMain_Screen{};
     World.Turn_Code = 305;
     World.Own_Party = 42;
     Add(0, 0, [](TRegion& r) { r.Name = "Mitte"; });

@@ -1,5 +1,5 @@
-// A headless screen, fresh toolkit and world, and a scratch working
-// directory for the map file.
+// The client on a headless screen with the world's lists, and a scratch
+// working directory for the map file.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,7 +19,9 @@
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/headless.h"
+#include "tests/support/client_fixture.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/world_builder.h"
 #include "toolkit/toolkit.h"
 
 // A record as a saved file holds it after a run: every field set, the
@@ -66,21 +68,13 @@ class Map_File_Test : public ::testing::Test {
     std::filesystem::current_path(dir);
     Fresh();
   }
+  // A new screen, toolkit and world (the working directory stays).
   void Fresh() {
-    auto be = std::make_unique<platform::Headless_Backend>(50);
-    b = be.get();
-    platform::Install_Backend(std::move(be));
-    platform::Use_Manual_Clock(true);
-    Toolkit_Init(50, false);
-    Dispose_World_Lists();
-    World = TWorld{};
+    b = Start_Headless_Client();
     Create_World_Lists();
-    Index_Clear();
-    Map_File = TMap_File{};
   }
   void TearDown() override {
-    Dispose_World_Lists();
-    World = TWorld{};
+    Stop_Headless_Client();
     std::filesystem::current_path(old_dir);
     Remove_Scratch_Dir(dir);
   }
@@ -107,16 +101,9 @@ class Map_File_Test : public ::testing::Test {
   static int16_t Get16(const std::string& bytes, size_t at) {
     return static_cast<int16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8);
   }
-  // Appends a region to LRegion and the index.
+  // Appends a region record named "Rx_y" to LRegion and the index.
   static void Add(int x, int y, int16_t status = Status_Current, uint8_t terrain = '-') {
-    Reset_Region(true);
-    World.Region.X = static_cast<int16_t>(x);
-    World.Region.Y = static_cast<int16_t>(y);
-    World.Region.Status = status;
-    World.Region.Terrain = terrain;
-    World.Region.Name = "R" + std::to_string(x) + "_" + std::to_string(y);
-    World.LRegion->Appende();
-    Index_Add(World.Region.X, World.Region.Y, World.LRegion->Count());
+    Add_Region_Record(x, y, "R" + std::to_string(x) + "_" + std::to_string(y), status, terrain);
   }
   std::string Screen_Text() const {
     std::string s;

@@ -22,6 +22,7 @@
 #include "platform/cp437.h"
 #include "platform/headless.h"
 #include "platform/program_exit.h"
+#include "tests/support/client_fixture.h"
 #include "tests/support/scratch_dir.h"
 #include "toolkit/screen.h"
 
@@ -50,27 +51,18 @@ class Store_Test : public ::testing::Test {
   std::filesystem::path dir;
 
   void SetUp() override {
-    auto b = std::make_unique<platform::Headless_Backend>(50);
-    hb = b.get();
-    platform::Install_Backend(std::move(b));
-    platform::Use_Manual_Clock(true);
-    Screen_Init(50);
+    hb = Start_Headless_Client();
     HM_Show_Error_Screen = Show_Text_Screen;
     // A short directory: the control list keeps 64 characters of a name.
     dir = Make_Scratch_Dir("hmt");
     ::setenv("LOKAL", (dir.string() + "/").c_str(), 1);
     ::unsetenv("QUARN_HEAP");
-    HeapMana_Stop();
     HeapMana_Start();
-    World = TWorld{};
   }
 
   void TearDown() override {
-    Dispose_World_Lists();
-    HeapMana_Stop();
+    Stop_Headless_Client();
     ::unsetenv("LOKAL");
-    platform::Use_Manual_Clock(false);
-    platform::Remove_Backend();
     Remove_Scratch_Dir(dir);
   }
 

@@ -4,6 +4,7 @@
 #include "client/store/regionindex.h"
 #include "client/store/unitsearch.h"
 #include "tests/store/store_fixture.h"
+#include "tests/support/world_builder.h"
 
 namespace {
 
@@ -12,7 +13,6 @@ class Unit_Search : public Store_Test {
   void SetUp() override {
     Store_Test::SetUp();
     Create_World_Lists();
-    Index_Clear();
     World.Own_Party = 42;
     Region(1, 1, "Erste");
     Unit(false, 5, "Späher der Elfen"_cp);
@@ -25,32 +25,20 @@ class Unit_Search : public Store_Test {
     Unit(false, 9, "Bote");
   }
 
-  // Appends a region; one of the current report gets its unit lists.  The
-  // region stays in the region buffer.
+  // Appends a region; one of the current report gets its lists.  The region
+  // stays in the region buffer.
   static void Region(int x, int y, std::string_view name, int16_t status = Status_Current) {
-    Reset_Region(true);
-    TRegion& r = World.Region;
-    r.X = static_cast<int16_t>(x);
-    r.Y = static_cast<int16_t>(y);
-    r.Name = name;
-    r.Terrain = '-';
-    r.Status = status;
-    if (status == Status_Current) {
-      r.Own_Units = Create_Unit_List(true, name);
-      r.Foreign_Units = Create_Unit_List(false, name);
-    }
-    World.LRegion->Appende();
-    Index_Add(r.X, r.Y, World.LRegion->RecNo());
+    Add_Region(x, y, name, status);
   }
 
   // Appends a unit to the last region.
   static void Unit(bool own, int32_t number, std::string_view name) {
-    TEinheit& e = World.Einheit;
-    e = TEinheit{};
-    e.Name = name;
-    e.Number = number;
-    e.Party = static_cast<int16_t>(own ? World.Own_Party : 7);
-    (own ? World.Region.Own_Units : World.Region.Foreign_Units)->Appende();
+    Unit_Spec s;
+    s.number = number;
+    s.name = name;
+    s.party = static_cast<int16_t>(own ? World.Own_Party : 7);
+    s.race = "";
+    Add_Unit(s);
   }
 };
 

@@ -1,7 +1,7 @@
-// A headless screen, fresh toolkit, editor, world and settings for every
-// test, run in a directory of its own (the scratch file of order editing has
-// a fixed name in the current directory), and a builder of small worlds:
-// parties, regions of the current report and units with their lines.
+// The client on a headless screen for every test, with a fresh editor and the
+// world's lists, run in a directory of its own (the scratch file of order
+// editing has a fixed name in the current directory), two parties, and the
+// builders of tests/support/world_builder.h in the form these tests use them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,34 +21,17 @@
 #include "client/orders/comments.h"
 #include "client/orders/ordersfile.h"
 #include "client/settings/config.h"
-#include "client/store/regionindex.h"
 #include "client/store/unitsearch.h"
 #include "client/store/world.h"
-#include "platform/backend.h"
-#include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "platform/program_exit.h"
+#include "tests/support/client_fixture.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/world_builder.h"
 #include "toolkit/editor/editor.h"
 #include "toolkit/toolkit.h"
-
-// A unit as a test describes it.  Lines are (item code, text).
-struct Unit_Spec {
-  int32_t number = 1;
-  std::string name = "Einheit";
-  int16_t party = 42;
-  int32_t persons = 1;
-  std::vector<std::pair<uint8_t, std::string>> lines;
-  char location = 'R';
-  int16_t location_no = 0;
-  int32_t seq = 0;  // 0: the next report position
-  bool guards = false;
-  uint8_t battle = 0;
-  std::string race = "Menschen";
-  int16_t party_hidden = -1;
-};
 
 class Unit_World_Test : public ::testing::Test {
  protected:
@@ -57,93 +40,42 @@ class Unit_World_Test : public ::testing::Test {
   int32_t next_seq = 1;
 
   void SetUp() override {
-    auto b = std::make_unique<platform::Headless_Backend>(50);
-    hb = b.get();
-    platform::Install_Backend(std::move(b));
-    platform::Use_Manual_Clock(true);
-    Toolkit_Init(50, false);
-    Explode.enabled = false;
+    hb = Start_Headless_Client();
     Editor_Reset();
     dir = Make_Scratch_Dir(Test_Label("quarn_units"));
     home = std::filesystem::current_path();
     std::filesystem::current_path(dir);
     Errors.log_name = (dir / "ifehler.tmp").string();
-    Dispose_World_Lists();
-    World = TWorld{};
     Create_World_Lists();
-    Index_Clear();
     World.Own_Party = 42;
     World.Turn_Code = 301;
-    Settings = TSettings{};
-    Orders_Init();
-    Comments_Init();
-    Checkrun_Init();
     Party(42, "Die Nordlichter");
     Party(7, "Die Fremden");
   }
   void TearDown() override {
-    Dispose_World_Lists();
     std::filesystem::current_path(home);
+    Stop_Headless_Client();
     Remove_Scratch_Dir(dir);
-    platform::Use_Manual_Clock(false);
-    platform::Remove_Backend();
   }
 
-  static void Party(int16_t number, std::string_view name) {
-    World.Partei = TPartei{};
-    World.Partei.Number = number;
-    World.Partei.Name = name;
-    World.LPartei->Appende();
-  }
+  static void Party(int16_t number, std::string_view name) { Add_Party(number, name); }
 
   // Appends a region of the current report (with its lists) or of another
   // status (without lists); it stays the current region.
   static void Region(int x, int y, std::string_view name, int16_t status = Status_Current) {
-    Reset_Region(true);
-    TRegion& r = World.Region;
-    r.X = static_cast<int16_t>(x);
-    r.Y = static_cast<int16_t>(y);
-    r.Name = name;
-    r.Terrain = '-';
-    r.Status = status;
-    r.Unit_Order = status == Status_Current ? Unit_Order_Unsorted : 0;
-    if (status == Status_Current) {
-      r.Own_Units = Create_Unit_List(true, name);
-      r.Foreign_Units = Create_Unit_List(false, name);
-      r.Objects = Create_Object_List(name);
-    }
-    World.LRegion->Appende();
-    Index_Add(r.X, r.Y, World.LRegion->RecNo());
+    Add_Region(x, y, name, status);
   }
 
-  // Appends a unit to the current region (own list for the own party) and
-  // counts its persons in the region record.
-  void Unit(const Unit_Spec& s) {
-    TEinheit& e = World.Einheit;
-    e = TEinheit{};
-    e.Name = s.name;
-    e.Number = s.number;
-    e.Party = s.party;
-    e.Persons = s.persons;
-    e.Location = s.location;
-    e.Location_No = s.location_no;
-    e.Seq_No = s.seq ? s.seq : next_seq;
+  // Appends a unit to the current region (own list for the own party), at
+  // the next report position unless the test gives one, and counts its
+  // persons in the region record.
+  void Unit(Unit_Spec s) {
+    if (!s.seq) s.seq = next_seq;
     ++next_seq;
-    e.Guards = s.guards;
-    e.Battle_Status = s.battle;
-    e.Race = s.race;
-    e.Party_Hidden = s.party_hidden;
-    e.Lines = Create_Attribute_List(s.name);
-    for (const auto& [code, text] : s.lines) {
-      World.Attribut.Set(std::string(1, static_cast<char>(code)) + text);
-      e.Lines->Appende();
-    }
+    Add_Unit(s);
     TRegion& r = World.Region;
-    const bool own = s.party == World.Own_Party;
-    (own ? r.Own_Units : r.Foreign_Units)->Appende();
-    (own ? r.Own_Persons : r.Foreign_Persons) += static_cast<int16_t>(s.persons);
-    World.LRegion->Go_Node(Index_Find(r.X, r.Y));
-    World.LRegion->Replace();
+    (s.party == World.Own_Party ? r.Own_Persons : r.Foreign_Persons) += static_cast<int16_t>(s.persons);
+    Store_Region();
   }
 
   // Positions the unit list of the current region on the unit (buffer loaded).

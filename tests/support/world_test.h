@@ -1,5 +1,6 @@
-// A headless screen, a fresh toolkit, world, settings and orders state for
-// every test, and a small builder of regions and units of the report.
+// The client on a headless screen for every test, with the world's lists, an
+// own party, a directory of the test's own for the orders file, and a small
+// builder of regions and units of the report.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,16 +16,15 @@
 
 #include "client/orders/ordersfile.h"
 #include "client/settings/config.h"
-#include "client/store/regionindex.h"
 #include "client/store/unitsearch.h"
 #include "client/store/world.h"
-#include "platform/backend.h"
-#include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "platform/program_exit.h"
+#include "tests/support/client_fixture.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/world_builder.h"
 #include "toolkit/toolkit.h"
 
 class World_Test : public ::testing::Test {
@@ -33,30 +33,18 @@ class World_Test : public ::testing::Test {
   std::filesystem::path dir;  // the test's own directory for files
 
   void SetUp() override {
-    auto b = std::make_unique<platform::Headless_Backend>(50);
-    hb = b.get();
-    platform::Install_Backend(std::move(b));
-    platform::Use_Manual_Clock(true);
-    Toolkit_Init(50, false);
-    Explode.enabled = false;
+    hb = Start_Headless_Client();
     dir = Make_Scratch_Dir(Test_Label("quarn"));
     Errors.log_name = (dir / "ifehler.tmp").string();
-    Dispose_World_Lists();
-    World = TWorld{};
     Create_World_Lists();
-    Index_Clear();
     World.Own_Party = 42;
     World.Party_Password = "geheim";
     World.Turn_Code = 301;
-    Settings = TSettings{};
     Settings.orders_name = (dir / "BEFEHLE.TXT").string();
-    Orders_Init();
     Orders.date_text = "24.12.2026";
   }
   void TearDown() override {
-    Dispose_World_Lists();
-    platform::Use_Manual_Clock(false);
-    platform::Remove_Backend();
+    Stop_Headless_Client();
     Remove_Scratch_Dir(dir);
   }
 
@@ -64,50 +52,28 @@ class World_Test : public ::testing::Test {
   // unit and object lists.  The region stays in the region buffer.
   void Region(int x, int y, std::string_view name, uint8_t terrain = '-', int16_t status = Status_Current,
               const std::function<void(TRegion&)>& setup = nullptr) {
-    Reset_Region(true);
-    TRegion& r = World.Region;
-    r.X = static_cast<int16_t>(x);
-    r.Y = static_cast<int16_t>(y);
-    r.Name = name;
-    r.Terrain = terrain;
-    r.Status = status;
-    if (status == Status_Current) {
-      r.Own_Units = Create_Unit_List(true, name);
-      r.Foreign_Units = Create_Unit_List(false, name);
-      r.Objects = Create_Object_List(name);
-    }
-    if (setup) setup(r);
-    World.LRegion->Appende();
-    Index_Add(r.X, r.Y, World.LRegion->RecNo());
+    Add_Region(x, y, name, status, terrain, setup);
   }
 
-  // Appends a unit to the last region; `orders` become its order lines.
+  // Appends a unit to the last region: a description, `orders` as its order
+  // lines and 100 silver.
   void Unit(bool own, int32_t number, std::string_view name, uint8_t order_state = Orders_None,
             std::initializer_list<std::string_view> orders = {}, int32_t persons = 1) {
-    TEinheit& e = World.Einheit;
-    e = TEinheit{};
-    e.Name = name;
-    e.Number = number;
-    e.Party = static_cast<int16_t>(own ? World.Own_Party : 7);
-    e.Persons = persons;
-    e.Order_State = order_state;
-    e.Lines = Create_Attribute_List(name);
-    World.Attribut.Set(std::string(1, '\x01') + "eine Beschreibung");
-    e.Lines->Appende();
-    for (std::string_view o : orders) {
-      World.Attribut.Set(std::string(1, '\0') + std::string(o));
-      e.Lines->Appende();
-    }
-    World.Attribut.Set(std::string(1, '\x0A') + "100");
-    e.Lines->Appende();
-    (own ? World.Region.Own_Units : World.Region.Foreign_Units)->Appende();
+    Unit_Spec s;
+    s.number = number;
+    s.name = name;
+    s.party = static_cast<int16_t>(own ? World.Own_Party : 7);
+    s.persons = persons;
+    s.race = "";
+    s.order_state = order_state;
+    s.lines.emplace_back(Item_Beschreibung, "eine Beschreibung");
+    for (std::string_view o : orders) s.lines.emplace_back(Item_Befehl, o);
+    s.lines.emplace_back(Item_Silber, "100");
+    Add_Unit(s);
   }
 
   // Appends a line to the object list of the last region.
-  void Object_Line(std::string_view line) {
-    World.Objekt = line;
-    World.Region.Objects->Appende();
-  }
+  void Object_Line(std::string_view line) { Add_Object_Lines({line}); }
 
   // The order lines of an own unit, found by number.
   std::vector<std::string> Orders_Of(int32_t number) {

@@ -28,10 +28,7 @@ class Exports_Test : public Unit_World_Test {
  protected:
   void SetUp() override {
     Unit_World_Test::SetUp();
-    Map_View_Init();
-    Map_Hooks = TMap_Hooks{};
     Graph_Reset();
-    Overview_Init();
   }
   void TearDown() override {
     Graph_Reset();
@@ -40,9 +37,7 @@ class Exports_Test : public Unit_World_Test {
 
   // A region known as a neighbour (no lists) with the terrain symbol.
   static void Land(int x, int y, uint8_t terrain, int16_t status = Status_Neighbour) {
-    Region(x, y, "", status);
-    World.Region.Terrain = terrain;
-    World.LRegion->Replace();
+    Add_Region(x, y, "", status, terrain);
   }
 
   // A fresh toolkit (screen, windows, boxes, forms, input) between two runs

@@ -1,5 +1,5 @@
-// A headless screen, fresh toolkit, world and map view state, and helpers to
-// add regions and read cells and attributes of the screen back as text.
+// The client on a headless screen with the world's lists, and helpers to add
+// regions and read cells and attributes of the screen back as text.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,42 +23,24 @@
 #include "toolkit/events.h"
 #include "toolkit/screen.h"
 #include "toolkit/toolkit.h"
+#include "tests/support/client_fixture.h"
+#include "tests/support/world_builder.h"
 
 class Map_Test : public ::testing::Test {
  protected:
   platform::Headless_Backend* b = nullptr;
 
   void SetUp() override {
-    auto be = std::make_unique<platform::Headless_Backend>(50);
-    b = be.get();
-    platform::Install_Backend(std::move(be));
-    platform::Use_Manual_Clock(true);
-    Toolkit_Init(50, false);
-    Dispose_World_Lists();
-    World = TWorld{};
+    b = Start_Headless_Client();
     Create_World_Lists();
-    Index_Clear();
-    Map_View_Init();
-    Map_Hooks = TMap_Hooks{};
   }
-  void TearDown() override { Dispose_World_Lists(); }
+  void TearDown() override { Stop_Headless_Client(); }
 
-  // Appends a region to LRegion (and the region index); the record is left
-  // current.  `setup` changes the fresh record first.
-  template <typename F>
-  void Add(int x, int y, F setup) {
-    Reset_Region(true);
-    TRegion& r = World.Region;
-    r.X = static_cast<int16_t>(x);
-    r.Y = static_cast<int16_t>(y);
-    r.Terrain = '-';
-    r.Status = 1;
-    setup(r);
-    World.LRegion->Appende();
-    Index_Add(r.X, r.Y, World.LRegion->RecNo());
-  }
-  void Add(int x, int y) {
-    Add(x, y, [](TRegion&) {});
+  // Appends a record of the current report without lists to LRegion (and
+  // the region index); the record is left current.  `setup` changes the
+  // fresh record first.
+  static void Add(int x, int y, const std::function<void(TRegion&)>& setup = nullptr) {
+    Add_Region_Record(x, y, "", Status_Current, '-', setup);
   }
 
   // The characters of a rectangle of the screen buffer as UTF-8, rows joined

@@ -24,8 +24,6 @@ class Panel_Test : public World_Test {
 
   void SetUp() override {
     World_Test::SetUp();
-    Map_View_Init();
-    Map_Hooks = TMap_Hooks{};
     Map_Hooks.show_units = [this](bool own, int start) {
       shown.push_back({own, start, Map_View.cursor_x, Map_View.cursor_y});
     };

@@ -64,29 +64,15 @@ class Pictures_Test : public Unit_World_Test {
  protected:
   void SetUp() override {
     Unit_World_Test::SetUp();
-    Map_View_Init();
     World.Report_Turn = 25;  // Turn_Code 301 of the unit world
   }
 
   // Writes the region buffer back to its record.
-  static void Store() {
-    World.LRegion->Go_Node(Index_Find(World.Region.X, World.Region.Y));
-    World.LRegion->Replace();
-  }
+  static void Store() { Store_Region(); }
 
   // A region of the terrain; with status 1 with its lists, else without.
   static void Place(int x, int y, uint8_t terrain, int16_t status = Status_Current, std::string_view name = "") {
-    Region(x, y, terrain == Ozean ? std::string_view() : name, status);
-    World.Region.Terrain = terrain;
-    Store();
-  }
-
-  // Appends lines to the object list of the current region.
-  static void Objects(const std::vector<std::string>& lines) {
-    for (const auto& line : lines) {
-      World.Objekt.Set(line);
-      World.Region.Objects->Appende();
-    }
+    Add_Region(x, y, terrain == Ozean ? std::string_view() : name, status, terrain);
   }
 
   // The sample world, 10 x 7 positions from (-3, -2) to (6, 4): every
@@ -162,11 +148,12 @@ class Pictures_Test : public Unit_World_Test {
     r.Own_Ship = true;
     r.Marked = true;
     Store();
-    Objects({"RRegionsname : Mühlbach"_cp, "RBeschreibung: Ein Tal mit einer alten Mühle."_cp,
-             std::string("H") + char(50) + "-27", std::string("H") + char(52) + "45",
-             "BBurg (12), Groesse: 60, Burg", "B  Name      : Hohenstein", "B  Burgherr  : Einheit (1234), Partei (42)",
-             "B", "SSchiff (5), Langboot 100%", "S  Name   : Möwe"_cp, "S", "R",
-             "RSilber pro Bauer:     $19"});
+    Add_Object_Lines({"RRegionsname : Mühlbach"_cp, "RBeschreibung: Ein Tal mit einer alten Mühle."_cp,
+                      std::string("H") + char(50) + "-27", std::string("H") + char(52) + "45",
+                      "BBurg (12), Groesse: 60, Burg", "B  Name      : Hohenstein",
+                      "B  Burgherr  : Einheit (1234), Partei (42)",
+                      "B", "SSchiff (5), Langboot 100%", "S  Name   : Möwe"_cp, "S", "R",
+                      "RSilber pro Bauer:     $19"});
     Unit({.number = 1234, .name = "Hüter der Mühle"_cp, .party = 42, .persons = 5,
           .lines = {{Item_Silber, "300"}, {Item_Befehl, "LERNE Taktik"}, {Item_Befehl, "; bleibt hier"}},
           .location = 'B', .location_no = 12});

@@ -28,22 +28,14 @@ enum : uint8_t {
 class Stats_Test : public Unit_World_Test {
  protected:
   // Appends a region (see Unit_World_Test::Region) and lets the test set
-  // its fields; the record is stored again.
+  // its fields.
   static void Region_With(int x, int y, std::string_view name, int16_t status,
                           const std::function<void(TRegion&)>& setup) {
-    Region(x, y, name, status);
-    setup(World.Region);
-    World.LRegion->Go_Node(Index_Find(World.Region.X, World.Region.Y));
-    World.LRegion->Replace();
+    Add_Region(x, y, name, status, '-', setup);
   }
 
   // Appends lines to the LObjekte list of the current region.
-  static void Objects(std::initializer_list<std::string> lines) {
-    for (const std::string& l : lines) {
-      World.Objekt.Set(l);
-      World.Region.Objects->Appende();
-    }
-  }
+  static void Objects(std::initializer_list<std::string_view> lines) { Add_Object_Lines(lines); }
   // A price line: "H", the good's code, the price.
   static std::string Price_Line(uint8_t code, int price) {
     return "H" + std::string(1, static_cast<char>(code)) + std::to_string(price);

@@ -27,7 +27,6 @@ class Find_Test : public Map_Test {
 
   void SetUp() override {
     Map_Test::SetUp();
-    Find_State = TFind{};
     Map_Hooks.find_unit = [this](int32_t number, std::string_view name, bool& own) {
       searches.push_back({number, std::string(name)});
       bool hit = name.empty() ? number == unit_number

@@ -96,10 +96,7 @@ TEST_F(Png_Map_Test, CoordinatesStandAlongTheTopAndTheLeft) {
 
   // A large world: squares of 20 pixels hold no number of two digits at
   // the scale of a wide picture, so every second column has its number.
-  Dispose_World_Lists();
-  World = TWorld{};
-  Create_World_Lists();
-  Index_Clear();
+  Empty_World();
   for (int x = 0; x < 100; ++x) Place(x, 0, Wald);
   const TPng_Layout big = Png_Layout_For(Known_World().box);
   EXPECT_EQ(big.cell, 20);

@@ -89,9 +89,7 @@ TEST_F(Region_Form, StatusRuleAndLuxuryLetters) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.peasants) + " " + c.luxury);
-    Dispose_World_Lists();
-    World = TWorld{};
-    Create_World_Lists();
+    Empty_World();
     World.Turn_Code = 301;
     Region(2, 2, "Rand", '-', 211, [](TRegion& r) { r.Peasants = 700; });
     Cursor(2, 2);

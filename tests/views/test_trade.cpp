@@ -220,10 +220,7 @@ TEST_F(Trade, CalculationMessages) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Dispose_World_Lists();
-    World = TWorld{};
-    Create_World_Lists();
-    Index_Clear();
+    Empty_World();
     World.Own_Party = 42;
     Fresh_Screen();
     Standard_World(c.version, c.silver);
