@@ -120,7 +120,7 @@ TChecker_Run Run_Checker(bool whole_file) {
   TChecker_Run run;
   if (Settings.checker_path.empty()) return run;
 
-  // 1. The checker must still be there; otherwise checking is switched off.
+  // The checker must still be there; otherwise checking is switched off.
   const std::string program = Resolve_Checker(Settings.checker_path);
   if (program.empty()) {
     INFO("Datei " + Shown_Path(Settings.checker_path) + " ist nicht mehr vorhanden!;ORAKEL wird deaktiviert.",
@@ -138,7 +138,7 @@ TChecker_Run Run_Checker(bool whole_file) {
     Remove_Quietly(output_file);
   });
   std::string file;
-  // 2. The orders of one unit go into a file of their own.
+  // The orders of one unit go into a file of their own.
   if (!whole_file) {
     std::string edited;
     if (!platform::Read_File(Checkrun.edit_file, edited)) return run;
@@ -155,9 +155,9 @@ TChecker_Run Run_Checker(bool whole_file) {
     if (file.empty()) file = Settings.orders_name;
   }
 
-  // 3. and 4. The checker runs directly on its arguments, its output goes
-  // into the output file.  Output left from an earlier run is removed
-  // first, so that it is never taken for this run's.
+  // The checker runs directly on its arguments, its output goes into the
+  // output file.  Output left from an earlier run is removed first, so that
+  // it is never taken for this run's.
   Delete_If_There(output_file);
   Checkrun.last_program = program;
   Checkrun.last_args = Checker_Options;
@@ -175,10 +175,10 @@ TChecker_Run Run_Checker(bool whole_file) {
     INFO("DosError: " + std::to_string(platform::Dos_Error(err)), Info_Note);
   }
 
-  // 5.
+  // The single-unit file has done its work.
   if (!whole_file) Delete_If_There(unit_file);
 
-  // 6. A checker that did not start left no output: the check counts as
+  // A checker that did not start left no output: the check counts as
   // passed.
   std::string output;
   if (!started || !platform::Read_File(output_file, output)) {
@@ -199,7 +199,7 @@ TChecker_Run Run_Checker(bool whole_file) {
 bool Check_Commands(bool whole_file) {
   const TChecker_Run run = Run_Checker(whole_file);
   if (!run.ran) return true;
-  // 7.
+  // What it found, in the list browser.
   if (!run.ok) {
     TText_Line buffer;
     HM_Set_Name("ORAKEL-Ausgabe");

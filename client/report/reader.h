@@ -103,7 +103,8 @@ std::string Read_Error_Lines();
 // is restored.
 void Read_Error_Report(bool below_screen = false);
 
-// Start-up step 9: when the report's turn is later than the highest turn of
-// the configuration, the peasant history of every region moves on by one
-// turn and Map_Changed is set.  True when it did.
+// At start-up, after the map, the report and the orders are read: when the
+// report's turn is later than the highest turn of the configuration, the
+// peasant history of every region moves on by one turn and Map_Changed is
+// set.  True when it did.
 bool Rotate_Peasant_History();

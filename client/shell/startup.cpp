@@ -64,7 +64,7 @@ void Title_Splash() {
   }
 }
 
-// The notice screen of start-up step 10; waits for a key or a click, then
+// The notice screen before the main screen; waits for a key or a click, then
 // removes the splash windows.
 void Notice_Screen() {
   Push_Splash();
@@ -206,13 +206,14 @@ int Quarn_Main(const std::vector<std::string>& params) {
   Shell = TShell{};
   Set_Command_Line(params);
 
-  // 1. and 2.: what the command line asks for before anything else.
+  // What the command line asks for before anything else.
   if (auto code = Early_Exit_Request()) return *code;
   const TBatch_Request batch = Command_Line.batch;
 
-  // 1. Module initialisations.  A write past the file-size limit fails with
-  // EFBIG and takes the failure path of its save, instead of the signal
-  // ending the program in the middle of the shutdown.
+  // The toolkit, its colours, the key guards and the palette.  A write past
+  // the file-size limit fails with EFBIG and takes the failure path of its
+  // save, instead of the signal ending the program in the middle of the
+  // shutdown.
   std::signal(SIGXFSZ, SIG_IGN);
   Toolkit_Init(0, Mono_Requested(Has_Switch("/Mono"), Has_Switch("/Color")));
   Batch.on = batch.batch;
@@ -227,7 +228,8 @@ int Quarn_Main(const std::vector<std::string>& params) {
   Shell.palette_started = true;
   if (Has_Switch("/editcolor") && !Colors.mono) Color_Editor();
 
-  // 3. Set-up.
+  // The trace file, the explode animation, the output window and a fresh
+  // state of every module.
   if (Has_Switch("/debug")) Open_Trace();
   Explode.enabled = !Has_Switch("/noexplode") && !Batch.on;
   Set_Output_Window(1, 1, platform::Screen_Columns, Screen_Rows());
@@ -241,19 +243,20 @@ int Quarn_Main(const std::vector<std::string>& params) {
   World.Mark_All = Has_Switch("/MarkAll");
   Create_World_Lists();
 
-  // 4. Configuration.
+  // The configuration.
   Trace("read config (Input)");
   read_config();
   // What saves of an earlier run that was killed left behind.
   platform::Remove_Leftover_Temporaries(".", Game_File_Names());
 
-  // 5. Title (nobody would see it without a terminal).
+  // The title (nobody would see it without a terminal).
   if (!Batch.on) Title_Splash();
 
-  // 6. The orders file named on the command line.
+  // The orders file named on the command line.
   if (auto c = Switch_Value("/C:")) Settings.orders_name = *c;
 
-  // 7. Map, report, orders and comments behind the loading window.
+  // The map, the report, the orders and the comments behind the loading
+  // window.
   Open_Loading_Window();
   Trace("read map (Input)");
   Load_Map(Loading_Bar(Bar_Map));
@@ -268,7 +271,7 @@ int Quarn_Main(const std::vector<std::string>& params) {
   read_comments();
   Close_Loading_Window();
 
-  // 8. Edit window, map import and boundaries.
+  // The size of the edit window, the map import and the boundaries.
   if (Has_Switch("/BigEdit")) Settings.edit_window = 34;
   if (auto file = Switch_Value("/I:"); file && !file->empty()) Import_Map(*file);
   if (Has_Switch("/NoBoundary")) {
@@ -276,27 +279,28 @@ int Quarn_Main(const std::vector<std::string>& params) {
     Map_View.max_x = Map_View.max_y = 999;
   }
 
-  // 9. The peasant history moves on when the report is of a newer turn.
+  // The peasant history moves on when the report is of a newer turn.
   Trace("peasants (Calc)");
   Rotate_Peasant_History();
 
-  // 10. Notice screen (it waits for a key).
+  // The notice screen (it waits for a key).
   if (!Batch.on) Notice_Screen();
 
-  // 11. The configuration keeps "/R:" and "/C:" names.
+  // The configuration keeps "/R:" and "/C:" names.
   if (!batch.dry_run) write_config();
 
-  // 12.
+  // The text map that "/map" asks for.
   Trace("initial screen");
   bool failed = false;
   if (auto box = Switch_Value("/map")) failed = !Export_Map_Text(*box);
 
-  // 13. The main screen, centred on the configured centre or the start region.
+  // The main screen, centred on the configured centre or the start region.
   int16_t cx, cy;
   Initial_Centre(Settings.centre_x, Settings.centre_y, cx, cy);
   Build_Main_Screen(cx, cy);
 
-  // 14.
+  // The actions of a run without a terminal, or the main loop until the
+  // user quits, and the shutdown.
   if (Batch.on) return Batch_Actions(batch, failed);
   Trace("begin main-loop");
   Quit_Cycle();
