@@ -117,6 +117,11 @@ TEST(Input_Decoder, KeysOfXtermRxvtAndTheLinuxConsole) {
       {"Alt-1", "\x1b" "1", K(0, K_ALT_1, AL)},
       {"Alt-0", "\x1b" "0", K(0, K_ALT_0, AL)},
       {"Alt-A as CSI u", "\x1b[97;3u", K(0, K_ALT_A, AL)},
+      // the keys of completion and undo in the editor
+      {"Ctrl-Space as NUL", std::string(1, '\0'), K(0, 3, CT)},
+      {"Alt-/", "\x1b/", K(0, 53, AL)},
+      {"Alt-Backspace", "\x1b\x7f", K(0, 14, AL)},
+      {"Alt-Shift-Backspace as CSI u", "\x1b[127;4u", K(0, 14, AL | SL)},
       // control characters
       {"Ctrl-A", "\x01", K(1, 30, CT)},
       {"Ctrl-S", "\x13", K(19, 31, CT)},

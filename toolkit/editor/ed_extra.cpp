@@ -622,27 +622,6 @@ int Read_Help(const std::string& name, std::vector<TTopic>& topics, size_t max_t
   return 0;
 }
 
-void Box(int x1, int y1, int x2, int y2, uint8_t a, const std::string& title) {
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) Put_Char(x, y, ' ', a);
-  for (int x = x1 + 1; x < x2; ++x) {
-    Put_Char(x, y1, 0xC4, a);
-    Put_Char(x, y2, 0xC4, a);
-  }
-  for (int y = y1 + 1; y < y2; ++y) {
-    Put_Char(x1, y, 0xB3, a);
-    Put_Char(x2, y, 0xB3, a);
-  }
-  Put_Char(x1, y1, 0xDA, a);
-  Put_Char(x2, y1, 0xBF, a);
-  Put_Char(x1, y2, 0xC0, a);
-  Put_Char(x2, y2, 0xD9, a);
-  if (!title.empty()) {
-    std::string t = title.substr(0, static_cast<size_t>(std::max(x2 - x1 - 1, 0)));
-    Say_Attr(x1 + (x2 - x1 + 1 - static_cast<int>(t.size())) / 2, y1, t, a);
-  }
-}
-
 }  // namespace
 
 void Show_Help() {

@@ -159,6 +159,7 @@ bool Read_File(const std::string& path, bool as_block) {
     E->changes = 0;
     E->line = E->col = 1;
     E->cut_from = warn.empty() ? std::string() : path;
+    Reset_History();
   }
   if (!warn.empty()) Error_Box(warn + "CENTERTEXT");
   return true;

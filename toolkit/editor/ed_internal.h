@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,24 @@ enum : int {
   Area_Left, Area_Right, Area_H_Track,
 };
 
+// Where an edit leaves the cursor, the block and the name of the text: what
+// undo and redo put back with the lines.
+struct TSpot {
+  int line = 1, col = 1;
+  TPos bb, be;
+  bool block = false;
+  std::string name, shown, cut_from;
+};
+
+// One step of the undo history: the lines [first, first + before.size())
+// of the text before it became [first, first + after.size()).
+struct TStep {
+  int first = 0;  // 0-based
+  std::vector<std::string> before, after;
+  TSpot from, to;
+  long bytes = 0;  // what the step takes of the history's memory
+};
+
 // One run of the editor.
 struct TEdit {
   std::vector<std::string> lines{std::string()};
@@ -73,6 +92,22 @@ struct TEdit {
   bool done = false;
   long used = 0;         // bytes the lines take (16-byte steps)
   bool text_changed = false;  // set by edits during one event
+  // The undo history: `base` is the text as the newest step left it; the
+  // lines that differ from it make the next step.
+  std::vector<std::string> base;
+  std::deque<TStep> undo;
+  std::vector<TStep> redo;
+  long history_bytes = 0;
+  bool typing = false;  // a run of typed characters is one step, still open
+  TSpot typing_from;
+  bool history_moved = false;  // the event went through the history itself
+  // The checker's marks: per line 0, 1 (warning) or 2 (error), and the text
+  // of the line's findings.
+  std::vector<uint8_t> mark;
+  std::vector<std::string> mark_text;
+  bool check_due = false;  // the text changed since the last check
+  bool check_now = false;  // a new text: check it after this event
+  int due_line = 0;        // the line being typed in
 };
 
 extern TEdit* E;  // the running editor, or null
@@ -125,6 +160,8 @@ void Insert_Text(const std::string& text);
 
 // ---- screen (ed_screen.cpp)
 uint8_t Color(int pair);
+// A framed box filled with blanks, the title centred on its top edge.
+void Box(int x1, int y1, int x2, int y2, uint8_t a, const std::string& title);
 void Layout();
 void Draw_Frame();
 void Draw_Status();
@@ -193,9 +230,32 @@ Save_Result Save(Save_Kind kind);
 // was read from.
 bool Ask_Save_Name(const std::string& prompt, std::string& name, bool whole_text = true);
 
+// ---- undo and redo (ed_undo.cpp)
+TSpot Spot();
+// The text as it stands begins a new history (a file read, a new text).
+void Reset_History();
+// Ends a run of typed characters: it becomes one step.
+void Close_Typing();
+// After an event: what it changed becomes a step of the history (a typed
+// character opens or continues a run instead).
+void Record_Edit(const TSpot& before, bool typed);
+void Undo();
+void Redo();
+
+// ---- checking and completion (ed_assist.cpp)
+bool Checking();
+void Run_Check();
+// After an event: checks at once when lines came or went or the cursor left
+// a changed line; else the check waits for a pause in typing.
+void Schedule_Check(const TSpot& before, int count_before);
+void Draw_Marks();
+void Complete();
+
 // ---- commands (ed_main.cpp)
 void Command(int cmd);
 void Dispatch(const TEvent& ev);
+// A character typed into the text (not a command).
+bool Typed(const TEvent& ev);
 
 // ---- window mode helpers
 void Restore_Under();

@@ -38,6 +38,7 @@ void Default_Keys(TEditor_Config& c) {
   pre('K', 'B', 54); pre('K', 'C', 5);  pre('K', 'D', 10); pre('K', 'H', 2);  pre('K', 'K', 55);
   pre('K', 'O', 63); pre('K', 'P', 8);  pre('K', 'Q', 11); pre('K', 'R', 3);  pre('K', 'S', 9);
   pre('K', 'V', 6);  pre('K', 'W', 4);  pre('K', 'X', 10); pre('K', 'Y', 7);
+  pre('K', 'U', 64); pre('K', 'Z', 65); pre('K', 'E', 66);
   pre('O', 'N', 36); pre('O', 'R', 60); pre('O', 'W', 62);
   pre('Q', 'A', 15); pre('Q', 'B', 16); pre('Q', 'C', 52); pre('Q', 'F', 14); pre('Q', 'K', 17);
   pre('Q', 'R', 53);
@@ -45,7 +46,9 @@ void Default_Keys(TEditor_Config& c) {
                         {64, 34}, {65, 54}, {66, 55}, {67, 14}, {71, 40}, {72, 45}, {73, 46},
                         {75, 42}, {77, 43}, {79, 56}, {80, 44}, {81, 41}, {82, 48}, {83, 49},
                         {84, 26}, {85, 28}, {86, 30}, {89, 35}, {91, 2},  {92, 15}, {93, 38},
-                        {115, 50}, {116, 51}, {117, 58}, {118, 52}, {132, 53}};
+                        {115, 50}, {116, 51}, {117, 58}, {118, 52}, {132, 53},
+                        // Ctrl-Space (sent as Ctrl-@) and Alt-/ complete, Alt-Backspace undoes
+                        {3, 66},   {53, 66},  {14, 64}};
   for (auto& e : ext) c.ext_keys[e[0]] = static_cast<uint8_t>(e[1]);
 }
 
@@ -304,6 +307,7 @@ void Open_Other() {
   E->name = v;
   E->shown = Display_Name(v);
   E->cut_from.clear();
+  Reset_History();
 }
 
 void Change_Directory() {
@@ -562,6 +566,9 @@ void Command(int cmd) {
     case 61: Reformat(Editor_Config.wrap_width, true); break;
     case 62: Editor_Config.wrap = !Editor_Config.wrap; break;
     case 63: New_Name(); break;
+    case 64: Undo(); break;
+    case 65: Redo(); break;
+    case 66: Complete(); break;
     case 254: Error_Box("Undefined function requested in [EditText/EditMemo]"); break;
     default: Beep(); break;
   }
@@ -569,11 +576,20 @@ void Command(int cmd) {
 
 namespace {
 bool Window_Mode_Possible() { return !E->noresize && E->screen_saved; }
+
+uint8_t Shift_Of(const TEvent& ev) { return static_cast<uint8_t>(ev.shift | platform::Screen().Shift_Flags()); }
+
+// While Scroll Lock is on, every event moves or sizes the window.
+bool For_Window_Mode(const TEvent& ev) { return (Shift_Of(ev) & platform::Lock_Scroll) && Window_Mode_Possible(); }
 }  // namespace
 
+bool Typed(const TEvent& ev) {
+  return ev.kind == TEvent::Key && ev.ch >= 28 && ev.ch != 127 && !E->noedit && !For_Window_Mode(ev);
+}
+
 void Dispatch(const TEvent& ev) {
-  uint8_t flags = static_cast<uint8_t>(ev.shift | platform::Screen().Shift_Flags());
-  if ((flags & platform::Lock_Scroll) && Window_Mode_Possible()) {
+  const uint8_t flags = Shift_Of(ev);
+  if (For_Window_Mode(ev)) {
     Unread_Event(ev);
     Window_Mode();
     return;
@@ -623,6 +639,10 @@ void Dispatch(const TEvent& ev) {
     }
     if (ev.scan == platform::K_SCROLL_LOCK) return;  // the window mode key itself
     cmd = Editor_Config.ext_keys[ev.scan];
+    // Alt-Shift-Backspace redoes what Alt-Backspace undid, where the terminal
+    // tells the two apart.
+    if (ev.scan == platform::S_BACKSPACE && cmd == 64 && (flags & (platform::Shift_Left | platform::Shift_Right)))
+      cmd = 65;
   }
   Command(cmd);
 }
@@ -682,16 +702,37 @@ void Edit(ed::TEdit& e, std::string name) {
     return;
   }
   e.line = e.col = 1;
+  // The text as it was read begins the history; this is no event.
+  Reset_History();
+  e.history_moved = false;
+  Run_Check();
   Draw_All();
   if (e.show) {
     Flush_Screen();
     return;
   }
   while (!e.done) {
-    ed::TEvent ev = Read_Event();
+    ed::TEvent ev;
+    // A changed line is checked when typing pauses.
+    if (e.check_due && Checking()) {
+      if (!Read_Event_Timeout(ev, std::max(Editor_Config.checker.pause_ms, 1))) {
+        Run_Check();
+        Draw_All();
+        Update_Status();
+        continue;
+      }
+    } else {
+      ev = Read_Event();
+    }
+    const bool typed = Typed(ev);
+    if (!typed) Close_Typing();
+    const TSpot before = Spot();
+    const int count_before = Count();
     e.text_changed = false;
     Dispatch(ev);
     if (e.done) break;
+    Record_Edit(before, typed);
+    Schedule_Check(before, count_before);
     if (e.autosave && e.text_changed && ++e.changes >= 500) {
       if (Save(Save_Kind::Text) == Save_Result::Failed) Error_Box("Schreibfehler aktive Datei.");
       e.changes = 0;

@@ -10,6 +10,27 @@ namespace ed {
 
 uint8_t Color(int pair) { return Editor_Config.colors[std::clamp(pair, 1, 10)]; }
 
+void Box(int x1, int y1, int x2, int y2, uint8_t a, const std::string& title) {
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) Put_Char(x, y, ' ', a);
+  for (int x = x1 + 1; x < x2; ++x) {
+    Put_Char(x, y1, 0xC4, a);
+    Put_Char(x, y2, 0xC4, a);
+  }
+  for (int y = y1 + 1; y < y2; ++y) {
+    Put_Char(x1, y, 0xB3, a);
+    Put_Char(x2, y, 0xB3, a);
+  }
+  Put_Char(x1, y1, 0xDA, a);
+  Put_Char(x2, y1, 0xBF, a);
+  Put_Char(x1, y2, 0xC0, a);
+  Put_Char(x2, y2, 0xD9, a);
+  if (!title.empty()) {
+    std::string t = title.substr(0, static_cast<size_t>(std::max(x2 - x1 - 1, 0)));
+    Say_Attr(x1 + (x2 - x1 + 1 - static_cast<int>(t.size())) / 2, y1, t, a);
+  }
+}
+
 int Text_Width() { return E->tx2 - E->tx1 + 1; }
 int Text_Height() { return E->ty2 - E->ty1 + 1; }
 
@@ -55,9 +76,6 @@ void Draw_Frame() {
     Say_Attr(x, E->y1, t, a);
   }
 }
-
-namespace {
-}  // namespace
 
 void Draw_Status_Text(const std::string& text, uint8_t attr) {
   if (!E->status_row) return;
@@ -197,6 +215,7 @@ void Draw_All() {
   Draw_Ruler();
   Draw_Text();
   Draw_Scroll_Bars();
+  Draw_Marks();
   Place_Cursor();
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 using TEditor_Key_Handler = std::function<void()>;
 
@@ -35,6 +36,40 @@ void Set_Editor_Mono(bool mono);
 // A procedure for an extended key with scan code 59..113 (F1..Alt-F10 and the
 // cursor block); an empty function removes it.  Other scan codes are ignored.
 void Set_Editor_Key_Handler(int scan, TEditor_Key_Handler proc);
+
+// A check of the text while it is edited: called with the lines when the
+// cursor leaves a changed line, after an edit that adds or removes lines,
+// and when typing pauses for pause_ms.  Each finding marks its line in the
+// column left of the text area (over the window's frame; with the text area
+// at column 1 the line's first cell takes the mark's colour instead), and
+// the text of the cursor line's findings is shown on text_row, across the
+// columns of the text area.  The marks never change the text.
+struct TEditor_Finding {
+  int line = 0;  // 1..
+  bool error = false;  // an error; else a warning
+  std::string text;
+};
+struct TEditor_Checker {
+  std::function<std::vector<TEditor_Finding>(const std::vector<std::string>& lines)> check;
+  int text_row = 0;  // 0: no text shown
+  uint8_t error_attr = 0x4F, warning_attr = 0x70;
+  uint8_t error_mark = '!', warning_mark = '?';
+  int pause_ms = 250;
+};
+// For the next runs; a checker without check function switches it off.
+void Set_Editor_Checker(TEditor_Checker checker);
+
+// Completion of the word before the cursor: the completer gets the cursor
+// line and column and gives the column where the word to replace begins and
+// the words that may stand there.  One candidate replaces the word; several
+// are offered in a pick list at the cursor.
+struct TEditor_Completion {
+  int from = 0;  // first column of the word; the cursor column: nothing to replace
+  std::vector<std::string> candidates;
+};
+using TEditor_Completer = std::function<TEditor_Completion(const std::string& line, int col)>;
+// For the next runs; an empty function switches completion off.
+void Set_Editor_Completer(TEditor_Completer completer);
 
 // Edits a memo (lines ended by CR LF) in the editor; the input forms call it
 // for their memo fields.
@@ -91,6 +126,10 @@ struct TEditor_Config {
   // Memory the editor may use for its text, in bytes; the DOS program's limits
   // (line table, reserves for block reading and copying) are kept against it.
   long memory = 64L * 1024 * 1024;
+  // Memory the undo history may take, in bytes; the oldest steps go first.
+  long undo_memory = 64L * 1024 * 1024;
+  TEditor_Checker checker;
+  TEditor_Completer completer;
 };
 extern TEditor_Config Editor_Config;
 

@@ -61,7 +61,8 @@ class Editor_Test : public ::testing::Test {
         {"PgUp", 73},   {"PgDn", 81},   {"Ins", 82},    {"Del", 83},    {"F1", 59},    {"F2", 60},
         {"F3", 61},     {"F5", 63},     {"F6", 64},     {"F7", 65},     {"F8", 66},    {"F9", 67},
         {"ShiftF6", 89}, {"ShiftF9", 92}, {"ShiftF10", 93}, {"CtrlPgDn", 118}, {"CtrlPgUp", 132},
-        {"CtrlEnd", 117}, {"CtrlLeft", 115}, {"CtrlRight", 116}, {"ShiftTab", 15}, {"AltX", 45}};
+        {"CtrlEnd", 117}, {"CtrlLeft", 115}, {"CtrlRight", 116}, {"ShiftTab", 15}, {"AltX", 45},
+        {"AltBksp", 14}, {"CtrlSpace", 3}, {"AltSlash", 53}};
     std::string s = cp437::From_Utf8(script);
     for (size_t i = 0; i < s.size(); ++i) {
       char c = s[i];
