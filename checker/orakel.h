@@ -98,4 +98,16 @@ std::string_view expansion(word_class c, std::string_view word);
 // words_of; the first one is expansion()'s unless the Langbogen rule took it.
 std::vector<std::string_view> completions(word_class c, std::string_view prefix);
 
+// Words that only some orders take, or in the form their amount asks for.
+enum class word_group {
+  items_singular, items_plural,        // GIB and LIEFERE: an amount of 1, or more
+  makeable,                            // MACHE: what it makes, in the plural
+  luxuries_singular, luxuries_plural,  // KAUFE and VERKAUFE
+  combat_spells, other_spells,         // KAMPFZAUBER; ZAUBERE
+};
+
+// Every word of the group that begins with `prefix` (as completions() takes
+// a beginning), in table order.
+std::vector<std::string_view> completions(word_group g, std::string_view prefix);
+
 }  // namespace orakel

@@ -319,4 +319,31 @@ std::vector<std::string_view> completions(word_class c, std::string_view prefix)
   return found;
 }
 
+std::vector<std::string_view> completions(word_group g, std::string_view prefix) {
+  int first = 0, last = MAXITEMS - 1;
+  int row = 0;
+  switch (g) {
+    case word_group::items_singular: break;
+    case word_group::items_plural: row = 1; break;
+    case word_group::makeable: row = 1, last = LAST_MAKEABLE; break;
+    case word_group::luxuries_singular: first = FIRST_LUXURY, last = LAST_LUXURY; break;
+    case word_group::luxuries_plural: row = 1, first = FIRST_LUXURY, last = LAST_LUXURY; break;
+    case word_group::combat_spells:
+    case word_group::other_spells: {
+      std::vector<std::string_view> found;
+      const bool combat = g == word_group::combat_spells;
+      for (int i = 0; i < MAXSPELLS; ++i)
+        if (iscombatspell[i] == combat && prefix.size() <= spellnames[i].size() && agrees(prefix, spellnames[i]))
+          found.push_back(spellnames[i]);
+      return found;
+    }
+  }
+  std::vector<std::string_view> found;
+  for (int i = first; i <= last; ++i) {
+    const std::string_view w = itemnames[row][i];
+    if (prefix.size() <= w.size() && agrees(prefix, w)) found.push_back(w);
+  }
+  return found;
+}
+
 }  // namespace orakel

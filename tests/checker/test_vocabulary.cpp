@@ -154,6 +154,36 @@ TEST(CheckerVocabulary, ExpansionIsWhatTheChecksTakeAWordFor) {
   }
 }
 
+TEST(CheckerVocabulary, GroupsHoldTheWordsTheirOrdersTake) {
+  using orakel::word_group;
+  using words = std::vector<std::string_view>;
+  struct row {
+    word_group g;
+    std::string prefix;
+    words found;
+  };
+  const std::vector<row> rows = {
+      {word_group::items_singular, "Schw", {"Schwert"}},
+      {word_group::items_plural, "Schw", {"Schwerter"}},
+      {word_group::items_plural, "eisen", {"Eisenbarren"}},  // the same in both rows
+      {word_group::items_plural, "Holzstae", {"Holzstaemme"}},
+      {word_group::items_singular, "Holzstae", {}},
+      {word_group::makeable, "S", {"Steinquader", "Schwerter", "Speere"}},
+      {word_group::makeable, "Ju", {}},  // a luxury is not made
+      {word_group::luxuries_singular, "",
+       {"Balsamtopf", "Gewuerzballen", "Juwel", "Myrrhe Saeckchen", "Oel Amphore", "Seidenballen", "Weihrauch Kiste"}},
+      {word_group::luxuries_plural, "w", {"Weihrauch Kisten"}},
+      {word_group::luxuries_plural, "Schw", {}},
+      {word_group::combat_spells, "S", {"Schwarzer Wind", "Schild", "Sonnenfeuer"}},
+      {word_group::other_spells, "S", {"Schattenritter", "Sturmwind"}},
+      {word_group::other_spells, "Feuer", {}},
+  };
+  for (const auto &r : rows) {
+    SCOPED_TRACE(r.prefix);
+    EXPECT_EQ(orakel::completions(r.g, r.prefix), r.found);
+  }
+}
+
 // For every beginning of every word: expansion agrees with the checks'
 // own lookup, and the first completion is the expansion.
 TEST(CheckerVocabulary, CompletionsBeginWithTheExpansion) {
