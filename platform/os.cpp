@@ -98,13 +98,16 @@ struct File_Actions {
   ~File_Actions() { posix_spawn_file_actions_destroy(&fa); }
 };
 
-int Wait_Child(pid_t pid) {
+int Wait_Child(pid_t pid, int* signal_out) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) return -1;
   }
   if (WIFEXITED(status)) return WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  if (WIFSIGNALED(status)) {
+    if (signal_out) *signal_out = WTERMSIG(status);
+    return 128 + WTERMSIG(status);
+  }
   return -1;
 }
 
@@ -123,8 +126,9 @@ std::string Search_Program(const std::string& name) { return Search_For_Program(
 // --------------------------------------------------------------- processes
 
 int Run_Program(const std::string& program, const std::vector<std::string>& args,
-                const std::string& output_file, int* errno_out) {
+                const std::string& output_file, int* errno_out, int* signal_out) {
   if (errno_out) *errno_out = 0;
+  if (signal_out) *signal_out = 0;
   std::vector<std::string> words;
   words.push_back(Os_Name(program));
   words.insert(words.end(), args.begin(), args.end());
@@ -150,7 +154,7 @@ int Run_Program(const std::string& program, const std::vector<std::string>& args
     if (errno_out) *errno_out = rc;
     return -1;
   }
-  int status = Wait_Child(pid);
+  int status = Wait_Child(pid, signal_out);
   if (status < 0 && errno_out) *errno_out = errno;
   return status;
 }
@@ -252,7 +256,7 @@ bool Print_Text(const std::string& bytes) {
     }
   }
   pthread_sigmask(SIG_SETMASK, &old_set, nullptr);
-  int status = Wait_Child(pid);
+  int status = Wait_Child(pid, nullptr);
   return ok && status == 0;
 }
 

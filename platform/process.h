@@ -10,12 +10,13 @@ namespace platform {
 // error) redirected into a file.  `program` is found like Search_Program;
 // `args` are the arguments after the program name.  The child's standard input
 // is /dev/null; an empty output_file leaves the output where it is.  Returns
-// the exit status (128 + the signal when a signal ended it), or -1 when the
-// program could not be started; errno_out then holds the reason.  The
+// the exit status (128 + the signal when a signal ended it; signal_out then
+// holds the signal, else 0), or -1 when the program could not be started;
+// errno_out then holds the reason.  The
 // program and the output file are CP437 names; the arguments reach the child
 // exactly as given, so a file name among them is passed as Os_Name(name).
 int Run_Program(const std::string& program, const std::vector<std::string>& args,
-                const std::string& output_file, int* errno_out = nullptr);
+                const std::string& output_file, int* errno_out = nullptr, int* signal_out = nullptr);
 
 // The full name of a file found along PATH (or the name itself when it
 // contains a '/' and exists); empty when not found.  In each directory the

@@ -70,8 +70,13 @@ TEST_F(Os, RunProgramRedirectsBothOutputsAndPassesArgumentsLiterally) {
   EXPECT_EQ(Run_Program("cat", {}, out.string()), 0);
   EXPECT_EQ(Read(out), "");
 
-  // A signal that ends the child is reported as 128 + the signal.
-  EXPECT_EQ(Run_Program("sh", {"-c", "kill -9 $$"}, out.string()), 128 + 9);
+  // A signal that ends the child is reported as 128 + the signal, and told
+  // apart from an exit status of that value.
+  int err = 0, signal = 0;
+  EXPECT_EQ(Run_Program("sh", {"-c", "kill -9 $$"}, out.string(), &err, &signal), 128 + 9);
+  EXPECT_EQ(signal, 9);
+  EXPECT_EQ(Run_Program("sh", {"-c", "exit 137"}, out.string(), &err, &signal), 137);
+  EXPECT_EQ(signal, 0);
 }
 
 TEST_F(Os, RunProgramFailures) {
