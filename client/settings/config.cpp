@@ -114,6 +114,10 @@ void Parse_Config(const std::vector<std::string>& lines, TSettings& s) {
       case 24:
         if (since("1.33")) s.highest_turn = Read_Int(t);
         break;
+      case 26:
+        // Written from format 1.34 on; older files end before it.
+        if (since("1.34")) s.full_check_at_quit = Yes(t);
+        break;
       default:
         break;  // written for the format, not read
     }
@@ -150,6 +154,7 @@ std::vector<std::string> Config_Lines(const TSettings& s, int report_turn) {
       Letter(s.comments_in_orders),
       std::to_string(turn),
       "10",
+      Letter(s.full_check_at_quit),
   };
 }
 

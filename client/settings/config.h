@@ -1,6 +1,8 @@
-// The configuration file QUARN.CFG: 25 scrambled text lines in a fixed
+// The configuration file QUARN.CFG: 26 scrambled text lines in a fixed
 // order, each taken only when the file's format version is at least the
 // version that introduced it, so that files of older versions stay readable.
+// The last line came after the format's last version: a file without it
+// reads as before.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +24,10 @@ struct TSettings {
   uint8_t start_sort_order = 4;          // 1..5
   bool inventory_mode = true;            // written, not read
   int16_t highest_turn = 0;              // highest game turn seen
+  // The check of the orders file at quit with the unit bookkeeping (without
+  // -m): two long orders of a unit, temporary units without persons or
+  // silver.
+  bool full_check_at_quit = false;
 
   // What the last reading found.
   std::string file_version = "0.00";
@@ -54,7 +60,7 @@ constexpr size_t Config_String_Max = 255;
 // A line longer than Config_String_Max is refused: its setting keeps the
 // value it has.
 void Parse_Config(const std::vector<std::string>& lines, TSettings& s);
-// The 25 unscrambled lines that write_config stores; the highest turn is the
+// The 26 unscrambled lines that write_config stores; the highest turn is the
 // larger of the stored one and report_turn.
 std::vector<std::string> Config_Lines(const TSettings& s, int report_turn);
 

@@ -143,7 +143,7 @@ std::string Find_Checker_File(std::string_view entry_in) {
 void Configure() {
   TSettings& s = Settings;
   TText_Value report(s.report_name), orders(s.orders_name), export_file(s.export_name), checker(s.checker_path);
-  bool comments = s.comments_in_orders, overwrite = s.export_overwrite;
+  bool comments = s.comments_in_orders, overwrite = s.export_overwrite, full_check = s.full_check_at_quit;
   int16_t edit_window = s.edit_window, sort_order = s.start_sort_order;
   // "-1234,-5678" is wider than the field of 9.
   TText_Value centre(Centre_Text(s.centre_x, s.centre_y), 9);
@@ -184,6 +184,9 @@ void Configure() {
   Say_Attr(41, 29, "N=anhängen"_cp, text_attr);
   text(31, "ORAKEL-Datei             : ", checker, Check_Checker);
   Say_Attr(Label_Col, 32, " leer=keine Überprüfung der Befehle"_cp, text_attr);
+  SayGet(Rel_Col(Label_Col), Rel_Row(33), "Volle Prüfung beim Ende  : "_cp, &full_check, Get_Logical, 1);
+  ClearOnType();
+  Say_Attr(41, 33, "J=mit Einheitenprüfung"_cp, text_attr);
   Say_Attr(Label_Col, 34, "free memory : " + std::to_string(Free_Memory()) + " Bytes", text_attr);
   Say_Attr(Label_Col, 35,
            "dyn. lists  : " + std::to_string(Heap_Held()) + " Bytes (# " + std::to_string(HeapMana.lists_alive) + ")",
@@ -205,6 +208,7 @@ void Configure() {
     s.comments_in_orders = comments;
     s.start_sort_order = static_cast<uint8_t>(std::clamp<int16_t>(sort_order, 1, 5));
     s.export_overwrite = overwrite;
+    s.full_check_at_quit = full_check;
   }
 
   PopColors();

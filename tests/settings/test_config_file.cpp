@@ -126,6 +126,7 @@ TEST_F(Config_File_Test, WrittenSettingsReadBackWithoutMessages) {
   Settings.comments_in_orders = false;
   Settings.start_sort_order = 5;
   Settings.highest_turn = 20;
+  Settings.full_check_at_quit = true;
   World.Report_Turn = 26;
   ASSERT_EQ(write_config(), 0);
   const std::string raw = File_Bytes("QUARN.CFG");
@@ -133,7 +134,7 @@ TEST_F(Config_File_Test, WrittenSettingsReadBackWithoutMessages) {
   size_t lines = 0;
   for (size_t i = 0; i + 1 < raw.size(); ++i)
     if (raw[i] == '\r' && raw[i + 1] == '\n') ++lines;
-  EXPECT_EQ(lines, 25u);
+  EXPECT_EQ(lines, 26u);
 
   Fresh();
   read_config();  // a box would wait for a key and throw
@@ -151,6 +152,43 @@ TEST_F(Config_File_Test, WrittenSettingsReadBackWithoutMessages) {
   EXPECT_EQ(Settings.edition, 'S');
   EXPECT_EQ(Settings.last_version, "2.02");
   EXPECT_EQ(Settings.date_text.size(), 10u);
+  EXPECT_TRUE(Settings.full_check_at_quit);
+}
+
+// A file of the lines written before the full check at quit: read as it
+// was, and written again with the new line behind the others.
+TEST_F(Config_File_Test, AnOlderFileWithoutTheFullCheckIsReadAsItWas) {
+  TSettings s;
+  s.report_name = "ALT.TXT";
+  s.orders_name = "ALT.BEF";
+  s.checker_path = "/usr/bin/orakel";
+  s.start_sort_order = 2;
+  s.comments_in_orders = false;
+  s.date_text = "01.02.2027";
+  auto old_lines = Config_Lines(s, 9);
+  old_lines.pop_back();
+  Write_Config_Lines(old_lines);
+  read_config();  // no box: nothing new to tell
+  EXPECT_FALSE(Settings.full_check_at_quit);
+  EXPECT_EQ(Settings.report_name, "ALT.TXT");
+  EXPECT_EQ(Settings.orders_name, "ALT.BEF");
+  EXPECT_EQ(Settings.checker_path, "/usr/bin/orakel");
+  EXPECT_EQ(Settings.start_sort_order, 2);
+  EXPECT_FALSE(Settings.comments_in_orders);
+  EXPECT_EQ(Settings.highest_turn, 9);
+
+  ASSERT_EQ(write_config(), 0);
+  std::vector<std::string> lines;
+  const std::string raw = File_Bytes("QUARN.CFG");
+  for (size_t from = 0; from < raw.size();) {
+    const size_t end = raw.find("\r\n", from);
+    lines.push_back(Unscramble_Line(raw.substr(from, end - from)));
+    from = end + 2;
+  }
+  ASSERT_EQ(lines.size(), 26u);
+  for (size_t i = 0; i < 25; ++i)
+    if (i != 13) EXPECT_EQ(lines[i], old_lines[i]) << "line " << i + 1;  // 14: today's date
+  EXPECT_EQ(lines[25], "N");
 }
 
 // A hand-made file with a name of 100 MB: the name is refused, the lines

@@ -46,14 +46,17 @@ TEST(ConfigLines, WrittenLinesReadBackIntoTheSameSettings) {
   s.start_sort_order = 2;
   s.highest_turn = 30;
   s.date_text = "01.02.2027";
+  s.full_check_at_quit = true;
   auto lines = Lines_Of(s, 25);
-  ASSERT_EQ(lines.size(), 25u);
+  ASSERT_EQ(lines.size(), 26u);
   EXPECT_EQ(lines[0], "1.34");
   EXPECT_EQ(lines[12], "S");
   EXPECT_EQ(lines[13], "01.02.2027");
   EXPECT_EQ(lines[20], "2.02s");
   EXPECT_EQ(lines[23], "30");  // the larger of stored and report turn
   EXPECT_EQ(Lines_Of(s, 31)[23], "31");
+  EXPECT_EQ(lines[24], "10");
+  EXPECT_EQ(lines[25], "J");  // the full check at quit, after the lines of the format
 
   TSettings r;
   Parse_Config(lines, r);
@@ -71,6 +74,36 @@ TEST(ConfigLines, WrittenLinesReadBackIntoTheSameSettings) {
   EXPECT_EQ(r.highest_turn, 30);
   EXPECT_EQ(r.edition, 'S');
   EXPECT_EQ(r.last_version, "2.02");
+  EXPECT_TRUE(r.full_check_at_quit);
+  s.full_check_at_quit = false;
+  TSettings off;
+  off.full_check_at_quit = true;
+  Parse_Config(Lines_Of(s, 25), off);
+  EXPECT_FALSE(off.full_check_at_quit);
+}
+
+// A file written before the full check at quit came ends after line 25: it
+// reads as it always did, with the Parts' check at quit.
+TEST(ConfigLines, AFileWithoutTheFullCheckLineReadsAsBefore) {
+  TSettings s;
+  s.report_name = "ALT.TXT";
+  s.start_sort_order = 3;
+  s.full_check_at_quit = true;
+  auto lines = Lines_Of(s, 7);
+  lines.pop_back();
+  ASSERT_EQ(lines.size(), 25u);
+  TSettings r;
+  Parse_Config(lines, r);
+  EXPECT_FALSE(r.full_check_at_quit);
+  EXPECT_EQ(r.report_name, "ALT.TXT");
+  EXPECT_EQ(r.start_sort_order, 3);
+  EXPECT_EQ(r.highest_turn, 7);
+  // Older formats never take it, whatever stands there.
+  lines.push_back("J");
+  lines[0] = "1.33";
+  TSettings old;
+  Parse_Config(lines, old);
+  EXPECT_FALSE(old.full_check_at_quit);
 }
 
 TEST(ConfigLines, OlderFileVersionsTakeOnlyTheirLines) {

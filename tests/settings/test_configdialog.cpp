@@ -131,7 +131,7 @@ TEST_F(Config_Dialog, WindowShowsTheSettings) {
             "\n"
             " ORAKEL-Datei             : /opt/atlantis/orakel\n"
             "  leer=keine Überprüfung der Befehle\n"
-            "\n"
+            " Volle Prüfung beim Ende  : N J=mit Einheitenprüfung\n"
             " " + free_line + "\n"
             " " + lists_line + "\n"
             "────────────────────────────────────────────────────────────────\n"
@@ -160,6 +160,7 @@ TEST_F(Config_Dialog, StoresEveryFieldWhenLeftNormally) {
   Set("Karte.txt");
   Set("n");
   Set("orakel");
+  Set("j");
   Configure();
   EXPECT_EQ(Settings.report_name, "neu.txt");
   EXPECT_EQ(Settings.orders_name, "Befehle2.txt") << "the letter case names another file here";
@@ -171,6 +172,7 @@ TEST_F(Config_Dialog, StoresEveryFieldWhenLeftNormally) {
   EXPECT_EQ(Settings.export_name, "Karte.txt");
   EXPECT_FALSE(Settings.export_overwrite);
   EXPECT_EQ(Settings.checker_path, (dir / "orakel").string());
+  EXPECT_TRUE(Settings.full_check_at_quit);
 }
 
 // Typing into a field replaces the value it shows, as a new user expects;
@@ -214,7 +216,7 @@ TEST_F(Config_Dialog, TypingIntoAFieldReplacesItsValue) {
 TEST_F(Config_Dialog, LongCentreLeftAsItShowsIsKept) {
   Settings.centre_x = -1234;
   Settings.centre_y = -5678;
-  Keep(9);
+  Keep(10);
   Configure();
   EXPECT_EQ(Settings.centre_x, -1234);
   EXPECT_EQ(Settings.centre_y, -5678);
@@ -401,6 +403,7 @@ TEST_F(Config_Dialog, CheckerNotFoundIsRefusedInTheField) {
   Answer_Box();
   hb->Push_Key(C_CTRL_Y);
   hb->Push_Key(C_ENTER);
+  Keep();
   Configure();
   EXPECT_EQ(Settings.checker_path, "");
 }
@@ -432,6 +435,7 @@ TEST_F(Config_Dialog, VanishedLongCheckerPathIsToldInOneBox) {
     Answer_Box();
     hb->Push_Key(C_CTRL_Y);
     hb->Push_Key(C_ENTER);
+    Keep();
     Configure();
     EXPECT_EQ(Settings.checker_path, "");
   }
@@ -451,7 +455,7 @@ TEST_F(Config_Dialog, LongValuesKeepTheirHiddenEnd) {
   EXPECT_EQ(Settings.checker_path, (deep / "orakel").string());
   EXPECT_EQ(Settings.report_name, long_report) << "a field left as it shows keeps the whole name";
 
-  Keep(9);
+  Keep(10);
   Configure();
   EXPECT_EQ(Settings.checker_path, (deep / "orakel").string());
   EXPECT_EQ(Settings.report_name, long_report);
@@ -460,6 +464,33 @@ TEST_F(Config_Dialog, LongValuesKeepTheirHiddenEnd) {
   Set_Field(1, "kurz.txt");
   Configure();
   EXPECT_EQ(Settings.report_name, "kurz.txt");
+}
+
+TEST_F(Config_Dialog, FullCheckAtQuitIsTheLastField) {
+  struct Case {
+    bool before;
+    const char* typed;
+    bool after;
+  } cases[] = {{false, "j", true}, {false, "Y", true}, {true, "n", false}, {true, " ", false}, {false, "x", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Toolkit_Init(50, false);
+    Explode.enabled = false;
+    Settings = TSettings{};
+    Settings.full_check_at_quit = c.before;
+    Keep(9);
+    hb->Push_Text(c.typed);
+    hb->Push_Key(C_ENTER);  // Enter on the last field stores
+    Configure();
+    EXPECT_EQ(Settings.full_check_at_quit, c.after);
+  }
+  // ESC keeps the setting.
+  Settings.full_check_at_quit = false;
+  Keep(9);
+  hb->Push_Text("j");
+  hb->Push_Key(C_ESC);
+  Configure();
+  EXPECT_FALSE(Settings.full_check_at_quit);
 }
 
 TEST_F(Config_Dialog, StartSortOrderOutsideItsRangeIsRefused) {
