@@ -4,6 +4,7 @@
 // the orders of one unit after editing, and the whole orders file on quit.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,9 @@ struct TChecker_Run {
   bool ran = false;
   bool ok = false;
   std::vector<std::string> lines;
+  // The whole file checked is the one write_commands wrote last: the lines
+  // its findings name lead to their units (TOrders.line_units).
+  bool lines_known = false;
 };
 
 // Runs the checker as Check_Commands does, without showing its report.  Not
@@ -77,6 +81,26 @@ char Quit_Question(bool* reported = nullptr, bool written = true);
 // NAECHSTER.  `odd_quotes` tells whether the lines hold an odd number of
 // double quotes.
 std::string Unit_Check_File(std::string_view edit_bytes, bool* odd_quotes = nullptr);
+
+// The temporary units the single-unit file feeds: in each line that holds
+// "TEMP " (in any letter case), the number in the 10 characters after its
+// first occurrence, read leniently; only positive numbers name a unit.  In
+// the order of the lines, repeats kept.
+std::vector<int32_t> Temp_Units_Named(const std::vector<std::string_view>& lines);
+
+// A line of the single-unit file as the line of the unit's orders it holds:
+// the file has two lines ahead of the `order_lines` orders; the lines put
+// around them are 0.
+long Unit_Line(long file_line, long order_lines);
+
+// A message of the checker with the line it names after "auf Zeile " (an
+// earlier order of the unit) as a line of the unit's orders.
+std::string Unit_Line_Message(std::string_view message, long order_lines);
+
+// The checker's output for the single-unit file `file_name`, with the line
+// numbers of its messages (the file's and those named in the messages) as
+// lines of the unit's orders.
+std::string Unit_Check_Output(std::string_view output, std::string_view file_name, long order_lines);
 
 // The orders file as the checker's argument: a name that the checker would
 // read as an option ("-x", "/x") is written so that it names the same file.

@@ -115,11 +115,14 @@ std::string Backup_Name(std::string_view orders_name) {
   return name + ".bak";
 }
 
-std::string Build_Commands(bool warn, int* written_out, int* own_out) {
+std::string Build_Commands(bool warn, int* written_out, int* own_out, std::vector<int32_t>* line_units) {
   std::string out;
-  auto line = [&out](std::string_view s) {
+  int32_t unit_now = 0;  // the unit whose block is being written
+  if (line_units) line_units->clear();
+  auto line = [&out, &unit_now, line_units](std::string_view s) {
     out += s;
     out += "\r\n";
+    if (line_units) line_units->push_back(unit_now);
   };
   line("PARTEI " + std::to_string(World.Own_Party) + " \"" + World.Party_Password.Str() +
        "\"     ;Jahr/Monat " + Zero_Pad(World.Turn_Code, 4));
@@ -146,6 +149,7 @@ std::string Build_Commands(bool warn, int* written_out, int* own_out) {
             ++own;
             if (e.Order_State != Orders_None || Orders.all_units) {
               ++written;
+              unit_now = e.Number;
               std::string number = std::to_string(e.Number);
               if (comments)
                 line("EINHEIT " + number + "    ;" + e.Name.Str() + ", " + std::to_string(e.Persons) + " Pers.");
@@ -165,6 +169,7 @@ std::string Build_Commands(bool warn, int* written_out, int* own_out) {
               }
               if (warn && quotes % 2 != 0) INFO("Ungerade Anzahl von \" bei Einheit " + number, Info_At_Once | Info_Note);
               line("");
+              unit_now = 0;
             }
             U->Skip(1);
           }
@@ -198,16 +203,21 @@ bool write_commands() {
   if (platform::File_Exists(target) && Read_Whole_File(target, old_bytes))
     platform::Write_File_Atomic(Backup_Name(target), old_bytes);
 
-  std::string bytes = Build_Commands(true);
+  std::vector<int32_t> line_units;
+  std::string bytes = Build_Commands(true, nullptr, nullptr, &line_units);
   // Written to a temporary file and renamed over the old one: a failed write
   // leaves the previous orders as they were.
   if (!platform::Write_File_Atomic(target, bytes)) {
     int err = platform::Dos_Error(errno);
     Pop_Splash();
+    Orders.written.clear();
+    Orders.line_units.clear();
     INFO("Befehlsdatei " + Shown_Name(name, 40) + " nicht scheibbar!;;Fehler: " + std::to_string(err),
          Info_Note | Info_Literal);
     return false;
   }
+  Orders.written = std::move(bytes);
+  Orders.line_units = std::move(line_units);
   Pop_Splash();
   return true;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "client/store/progress.h"
 
@@ -18,6 +19,11 @@ struct TOrders {
   // Today's date for the closing line of the file; the configured date text
   // when empty (tests set it).
   std::string date_text;
+  // What write_commands wrote last: the bytes, and for each line (from 1)
+  // the number of the unit whose block holds it (its EINHEIT line, its
+  // orders and the empty line after them), 0 for the other lines.
+  std::string written;
+  std::vector<int32_t> line_units;
 };
 
 extern TOrders Orders;
@@ -44,8 +50,10 @@ bool write_commands();
 
 // The bytes write_commands writes (CR LF lines).  With warn, an odd number
 // of double quotes in a unit's orders is reported in a message box; the
-// counts of units written and of own units are returned when asked for.
-std::string Build_Commands(bool warn, int* written = nullptr, int* own_units = nullptr);
+// counts of units written and of own units, and the unit of each line (as
+// TOrders.line_units), are returned when asked for.
+std::string Build_Commands(bool warn, int* written = nullptr, int* own_units = nullptr,
+                           std::vector<int32_t>* line_units = nullptr);
 
 // The name of the backup copy: directory and name of the orders file with
 // the extension ".bak".

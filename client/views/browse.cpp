@@ -16,7 +16,7 @@
 #include "toolkit/windows.h"
 
 std::string Browse_List(THMListe* list, std::string_view title, std::string_view subtitle,
-                        std::string_view foot) {
+                        std::string_view foot, int* position) {
   if (!list || list->Count() == 0) {
     INFO("Keine Daten", Info_Back);
     return std::string();
@@ -36,8 +36,9 @@ std::string Browse_List(THMListe* list, std::string_view title, std::string_view
   // The picker's rectangle (3, t - 1)-(77, t + h) holds the h rows of the
   // list between its two scroll rows, which a click scrolls by.
   Pick_Area(3, t, 77, t + h - 1, "");
-  const int chosen = Pick_List(text, 1, count, 1);
+  const int chosen = Pick_List(text, 1, count, position ? std::clamp(*position, 1, count) : 1);
   std::string result = chosen > 0 ? text(chosen) : std::string();
+  if (position && chosen > 0) *position = chosen;
   Close_Window();
   return result;
 }

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include "client/orders/checkrun.h"
+#include "client/views/map.h"
+#include "client/views/navigation.h"
 #include "tests/support/world_test.h"
 
 namespace {
@@ -80,6 +82,26 @@ TEST(Unit_Check_File, WrapsTheOrdersAndFeedsEveryTemporaryUnit) {
   }
 }
 
+TEST(Unit_Check_Output, NamesTheLinesOfTheUnitsOrders) {
+  struct Case {
+    const char* name;
+    std::string output, shown;
+  } cases[] = {
+      {"a finding", "QUARN.TMP:4: Fehler: Talent nicht erkannt.\n  `LERNE Quatsch'\n",
+       "QUARN.TMP:2: Fehler: Talent nicht erkannt.\n  `LERNE Quatsch'\n"},
+      {"the earlier line a finding names",
+       "QUARN.TMP:6: Fehler: Einheit 1 hat schon einen langen Befehl auf Zeile 3 (`ARBEITE auf Zeile 9').\n",
+       "QUARN.TMP:4: Fehler: Einheit 1 hat schon einen langen Befehl auf Zeile 1 (`ARBEITE auf Zeile 9').\n"},
+      {"lines of the frame", "QUARN.TMP:2: Warnung: x.\nQUARN.TMP:9: Fehler: y.\n",
+       "QUARN.TMP:0: Warnung: x.\nQUARN.TMP:0: Fehler: y.\n"},
+      {"the last order line", "QUARN.TMP:7: Fehler: z.", "QUARN.TMP:5: Fehler: z."},
+      {"other lines stay", "Verarbeite Datei `QUARN.TMP'.\nQUARN.TMP:x\nQUARN.TMP:3\nANDERS.TXT:4: Fehler: a.\n",
+       "Verarbeite Datei `QUARN.TMP'.\nQUARN.TMP:x\nQUARN.TMP:3\nANDERS.TXT:4: Fehler: a.\n"},
+      {"CR LF line ends", "QUARN.TMP:5: Fehler: b.\r\n  `X'\r\n", "QUARN.TMP:3: Fehler: b.\r\n  `X'\r\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Unit_Check_Output(c.output, "QUARN.TMP", 5), c.shown) << c.name;
+}
+
 TEST(Checker_File_Argument, NamesThatLookLikeOptionsStillNameTheFile) {
   struct Case {
     std::string name, argument;
@@ -105,7 +127,7 @@ TEST_F(Checker_Run, WholeFileWithAnErrorShowsTheReport) {
   EXPECT_TRUE(On_Screen("BEFEHLE.TXT:3: Fehler: Talent nicht erkannt."));
   EXPECT_TRUE(On_Screen("`LERNE Quatsch'"));
   EXPECT_TRUE(On_Screen("Es wurde ein Fehler entdeckt."));
-  EXPECT_TRUE(On_Screen("Weiter mit ENTER"));
+  EXPECT_TRUE(On_Screen("ESC: Weiter    ENTER: Einheit suchen"));
   EXPECT_TRUE(Working_Files_Gone()) << "also when the program ends while the report is open";
 
   Toolkit_Init(50, false);
@@ -146,11 +168,12 @@ TEST_F(Checker_Run, SingleUnitWithATemporaryUnitIsInOrder) {
   EXPECT_EQ(Read_File(dir / "QUARN2.TMP"), edited) << "the edited orders belong to the caller";
 }
 
-TEST_F(Checker_Run, SingleUnitErrorIsReportedOnTheWrappedLine) {
+TEST_F(Checker_Run, SingleUnitErrorIsReportedOnTheLineOfTheOrders) {
   Settings.checker_path = ORAKEL_PATH;
   Write_File(dir / "QUARN2.TMP", "ARBEITE\r\nLERNE Quatsch\r\n");
   Until_Wait([] { Check_Commands(false); });
-  EXPECT_TRUE(On_Screen("QUARN.TMP:4: Fehler: Talent nicht erkannt."));
+  EXPECT_TRUE(On_Screen("QUARN.TMP:2: Fehler: Talent nicht erkannt.")) << "line 4 of the file with its frame";
+  EXPECT_TRUE(On_Screen("Weiter mit ENTER"));
   EXPECT_TRUE(Working_Files_Gone());
 
   Toolkit_Init(50, false);
@@ -318,6 +341,187 @@ TEST_F(Checker_Run, BareCheckerNameIsLookedForHereFirst) {
   Settings.checker_path = "orakel";
   EXPECT_TRUE(Check_Commands(true));
   EXPECT_EQ(Checkrun.last_status, 0);
+}
+
+// ------------------------------------------------------------ a checker that fails
+
+TEST_F(Checker_Run, ACheckerThatCrashesOrPrintsNothingSaysSo) {
+  struct Case {
+    const char* name;
+    std::string script;
+    std::string told;
+    const char* before = nullptr;  // output that stays in the list
+  } cases[] = {
+      {"killed after some output", "echo 'Verarbeite Datei.'\nkill -9 $$\n", "ORAKEL ist abgebrochen (Signal 9).",
+       "Verarbeite Datei."},
+      {"crashed", "kill -SEGV $$\n", "ORAKEL ist abgebrochen (Signal 11)."},
+      {"silent with an exit status", "exit 3\n", "ORAKEL hat nichts ausgegeben (Exit-Status 3)."},
+      {"silent with status 0", "exit 0\n", "ORAKEL hat nichts ausgegeben (Exit-Status 0)."},
+  };
+  Write_File(Settings.orders_name, Clean_Orders);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Toolkit_Init(50, false);
+    Explode.enabled = false;
+    Settings.checker_path = Script(dir / "bin" / "orakel", c.script).string();
+    Until_Wait([] { Check_Commands(true); });
+    EXPECT_TRUE(On_Screen(c.told)) << Screen_Text();
+    if (c.before) EXPECT_TRUE(On_Screen(c.before));
+    EXPECT_FALSE(On_Screen("Keine Daten"));
+
+    Toolkit_Init(50, false);
+    Explode.enabled = false;
+    hb->Push_Key(platform::C_ESC);
+    EXPECT_FALSE(Check_Commands(true)) << "a failed check is no all-clear";
+    EXPECT_TRUE(Working_Files_Gone());
+  }
+}
+
+// ------------------------------------------------------------ the full check at quit
+
+// A new player's mistake: two long orders in one unit.  The Parts' check
+// at quit (-m) lets it pass; the full check reports it.
+TEST_F(Checker_Run, FullCheckAtQuitFindsTwoLongOrdersOfAUnit) {
+  Settings.checker_path = ORAKEL_PATH;
+  Settings.orders_name = "BEFEHLE.TXT";
+  Write_File(Settings.orders_name, "PARTEI 42 \"geheim\"\r\nEINHEIT 12\r\n  ARBEITE\r\n  LERNE Handeln\r\nNAECHSTER\r\n");
+  EXPECT_TRUE(Check_Commands(true));
+  EXPECT_EQ(Checkrun.last_args, (std::vector<std::string>{"-q", "-s", "-m", "BEFEHLE.TXT"}));
+
+  Settings.full_check_at_quit = true;
+  Until_Wait([] { Check_Commands(true); });
+  EXPECT_EQ(Checkrun.last_args, (std::vector<std::string>{"-q", "-s", "BEFEHLE.TXT"}));
+  EXPECT_TRUE(On_Screen("BEFEHLE.TXT:4: Fehler: Einheit 12 hat schon einen langen Befehl auf Zeile 3"))
+      << Screen_Text();  // the list shows 75 characters of a line
+
+  // The check after editing one unit stays as it was.
+  Write_File(dir / "QUARN2.TMP", "ARBEITE\r\n");
+  EXPECT_TRUE(Check_Commands(false));
+  EXPECT_EQ(Checkrun.last_args, (std::vector<std::string>{"-q", "-s", "-m", "QUARN.TMP"}));
+}
+
+// ------------------------------------------------------------ from the report to the units
+
+class Report_To_Units : public Checker_Run {
+ protected:
+  struct Shown {
+    bool own;
+    int start;
+    int16_t x;
+  };
+  std::vector<Shown> shown;
+
+  void SetUp() override {
+    Checker_Run::SetUp();
+    Map_View_Init();
+    Map_Hooks = TMap_Hooks{};
+    Map_Hooks.show_units = [this](bool own, int start) { shown.push_back({own, start, Map_View.cursor_x}); };
+    Region(1, 1, "Hochwald");
+    Unit(true, 12, "Holz", Orders_Edited, {"ARBEITE"});
+    Region(2, 1, "Tal");
+    Unit(true, 30, "Stein", Orders_Edited, {"LERNE Quatsch"});
+  }
+  // The line of the orders file written last that holds the text.
+  static int Line_Of(std::string_view text) {
+    int n = 1;
+    for (size_t from = 0; from < Orders.written.size(); ++n) {
+      const size_t end = Orders.written.find("\r\n", from);
+      if (Orders.written.compare(from, end - from, text) == 0) return n;
+      from = end + 2;
+    }
+    ADD_FAILURE() << text << " not written";
+    return 0;
+  }
+  void Down(int n) {
+    for (int i = 0; i < n; ++i) hb->Push_Ext(platform::K_DOWN);
+  }
+};
+
+TEST_F(Report_To_Units, EnterOnAFindingOpensTheUnitWhoseBlockHoldsItsLine) {
+  ASSERT_TRUE(write_commands());
+  const std::string& f = Settings.orders_name;
+  const std::string line = std::to_string(Line_Of("  LERNE Quatsch"));
+  const std::string head = std::to_string(Line_Of("EINHEIT 12    ;Holz, 1 Pers."));
+  Printing_Checker("Verarbeite Datei `" + f + "'.\n" +                           // 1
+                   f + ":1: Warnung: Kein Passwort.\n  `PARTEI 42'\n" +          // 2, 3
+                   f + ":" + line + ": Fehler: Talent nicht erkannt.\n" +       // 4
+                   "  `LERNE Quatsch'\n" +                                       // 5
+                   f + ":" + head + ": Warnung: Einheit 12 hat keinen langen Befehl bekommen.\n" +  // 6
+                   "Es wurden 2 Fehler entdeckt.\n");                             // 7
+  Down(3);
+  hb->Push_Key(platform::C_ENTER);  // the finding: unit 30 in the second region
+  Down(1);
+  hb->Push_Key(platform::C_ENTER);  // its quoted order, back in the list on the same line
+  Down(1);
+  hb->Push_Key(platform::C_ENTER);  // the EINHEIT line of unit 12
+  Until_Wait([] { Check_Commands(true); });
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_TRUE(shown[0].own);
+  EXPECT_EQ(shown[0].start, 1);
+  EXPECT_EQ(shown[0].x, 2) << "the cursor on the unit's region";
+  EXPECT_EQ(shown[1].x, 2);
+  EXPECT_EQ(shown[2].x, 1);
+  EXPECT_TRUE(On_Screen("ORAKEL meldet folgende Fehler/Warnungen")) << "Esc in the unit list comes back to the report";
+
+  // Enter on a line of no unit, or Esc, goes on as before.
+  for (int down : {0, 1, 6}) {
+    Toolkit_Init(50, false);
+    Explode.enabled = false;
+    shown.clear();
+    Down(down);
+    hb->Push_Key(platform::C_ENTER);
+    EXPECT_FALSE(Check_Commands(true)) << down;
+    EXPECT_TRUE(shown.empty()) << down;
+  }
+  Toolkit_Init(50, false);
+  Explode.enabled = false;
+  Down(3);
+  hb->Push_Key(platform::C_ESC);
+  EXPECT_FALSE(Check_Commands(true));
+  EXPECT_TRUE(shown.empty());
+  EXPECT_TRUE(Working_Files_Gone());
+}
+
+TEST_F(Report_To_Units, AFileNotWrittenByThisRunLeadsToNoUnit) {
+  ASSERT_TRUE(write_commands());
+  const std::string& f = Settings.orders_name;
+  const std::string line = std::to_string(Line_Of("  LERNE Quatsch"));
+  // The file was changed behind the program's back: its lines are not
+  // those of the units any more.
+  Write_File(f, "PARTEI 42\r\n" + Orders.written);
+  Printing_Checker(f + ":" + line + ": Fehler: Talent nicht erkannt.\n");
+  hb->Push_Key(platform::C_ENTER);
+  EXPECT_FALSE(Check_Commands(true));
+  EXPECT_TRUE(shown.empty());
+}
+
+// Orders corrected from the report are in the orders file when the player
+// leaves: the file is written and checked again before the question.
+TEST_F(Report_To_Units, OrdersChangedFromTheReportAreWrittenAndCheckedAgain) {
+  Settings.checker_path = ORAKEL_PATH;
+  ASSERT_TRUE(write_commands());
+  Map_Hooks.show_units = [this](bool own, int start) {
+    shown.push_back({own, start, Map_View.cursor_x});
+    ASSERT_TRUE(Find_Unit(30, ""));
+    THMListe* a = World.Einheit.Lines;
+    for (a->GoTop(); !a->Eof(); a->Skip(1))
+      if (World.Attribut.size() > 0 && World.Attribut.text[0] == '\0') {
+        World.Attribut.Set(std::string(1, '\0') + "LERNE Taktik");
+        a->Replace();
+      }
+  };
+  Down(4);  // banner, empty line, "Verarbeite Datei": the finding
+  hb->Push_Key(platform::C_ENTER);
+  hb->Push_Key(platform::C_ESC);  // the report, still the old one
+  hb->Push_Idle();                // a key typed at once behind a box is dropped
+  hb->Push_Key(platform::C_ENTER);  // "Beenden ?" with Nein preselected
+  bool reported = true;
+  EXPECT_EQ(Quit_Question(&reported, true), 'N');
+  EXPECT_FALSE(reported) << "the orders as corrected are clean";
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(Read_File(Settings.orders_name).find("  LERNE Taktik\r\n"), std::string::npos);
+  EXPECT_EQ(Read_File(Settings.orders_name).find("Quatsch"), std::string::npos);
+  EXPECT_EQ(Read_File(Settings.orders_name), Orders.written);
 }
 
 // ------------------------------------------------------------ the quit question
