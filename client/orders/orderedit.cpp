@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "client/orders/checkrun.h"
+#include "client/orders/orderassist.h"
 #include "client/orders/ordersfile.h"
 #include "client/settings/config.h"
 #include "client/store/world.h"
@@ -102,8 +103,13 @@ struct Editor_Settings_Guard {
     Set_Editor_Key_Handler(k::K_F5, nullptr);
     Set_Editor_Key_Handler(k::K_F6, nullptr);
     Set_Editor_Key_Handler(k::K_F8, nullptr);
+    Remove_Order_Assist();
   }
 };
+
+// The row of the orders window between the text and its foot, where the
+// findings of the line under the cursor are shown.
+constexpr int Finding_Row = 47;
 
 void Run_Editor() {
   Editor_Settings_Guard guard;
@@ -132,6 +138,7 @@ void Run_Editor() {
   Set_Text_Attr(Colors.Normal());
   Open_Window(2, 36 - size, 78, 49, "Befehle", Editor_Foot);
   Set_Editor_Window(3, 37 - size, 77, 46, 0, "");
+  Install_Order_Assist(Finding_Row);
   EditText(Checkrun.edit_file + " NOBACKUP NOTITLE NORESIZE");
   Close_Window();
   PopColors();
