@@ -207,7 +207,7 @@ namespace {
 bool Read_Config_Lines(const std::string& path, std::vector<std::string>& lines) {
   // The scrambled form of a line is one character longer than the line.
   constexpr size_t kept = Config_String_Max + 2;
-  constexpr size_t most_lines = 25;
+  constexpr size_t most_lines = 26;
   std::FILE* f = platform::Open_File(path, "rb");
   if (!f) return false;
   lines.clear();
