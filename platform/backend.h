@@ -20,11 +20,14 @@
 namespace platform {
 
 struct Raw_Event {
-  enum Kind : uint8_t { None, Key_Press, Mouse_Change, Resize, Wheel } kind = None;
+  // Signal: a signal from outside arrives at this point (the headless
+  // backend raises it when its queue gets there; terminals never deliver it).
+  enum Kind : uint8_t { None, Key_Press, Mouse_Change, Resize, Wheel, Signal } kind = None;
   Key key;
   Mouse_State mouse;
   // Wheel: one notch up (-1) or down (1), left (-1) or right (1).
   int8_t wheel_x = 0, wheel_y = 0;
+  int signal = 0;
 };
 
 // The screen and the input devices.

@@ -395,6 +395,10 @@ bool Is_Executable(const std::string& path) {
 
 bool Remove_File(const std::string& path) { return unlink(Os_Name(path).c_str()) == 0; }
 
+bool Rename_File(const std::string& from, const std::string& to) {
+  return rename(Os_Name(from).c_str(), Os_Name(to).c_str()) == 0;
+}
+
 int64_t Free_Space(const std::string& dir) {
   struct statvfs v {};
   if (statvfs(Os_Name(dir.empty() ? std::string(".") : dir).c_str(), &v) != 0) return -1;

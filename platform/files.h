@@ -75,6 +75,9 @@ int64_t File_Size(const std::string& path);
 bool Is_Executable(const std::string& path);
 // Deletes a file; false (errno kept) on failure.
 bool Remove_File(const std::string& path);
+// Gives a file another name (in the same file system); false (errno kept)
+// on failure.
+bool Rename_File(const std::string& from, const std::string& to);
 // Bytes free for this user on the file system of a directory; -1 unknown.
 int64_t Free_Space(const std::string& dir);
 

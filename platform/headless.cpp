@@ -1,6 +1,7 @@
 #include "platform/headless.h"
 
 #include <algorithm>
+#include <csignal>
 
 #include "platform/cells.h"
 #include "platform/clock.h"
@@ -37,6 +38,10 @@ bool Headless_Backend::Poll(Raw_Event& ev, int timeout_ms) {
     if (next_ == queue_.size()) {
       queue_.clear();
       next_ = 0;
+    }
+    if (ev.kind == Raw_Event::Signal) {
+      raise(ev.signal);
+      return false;
     }
     if (ev.kind != Raw_Event::None) break;
     // An idle mark: nothing arrives within a short wait.

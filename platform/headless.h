@@ -50,6 +50,14 @@ class Headless_Backend : public Backend {
   // Press and release of a button at a cell.
   void Push_Click(int col, int row, uint8_t button = Button_Left);
   void Push_Event(const Raw_Event& ev) { queue_.push_back(ev); }
+  // A signal that comes from outside while the program waits here: the wait
+  // raises it and ends without input.
+  void Push_Signal(int signal) {
+    Raw_Event ev;
+    ev.kind = Raw_Event::Signal;
+    ev.signal = signal;
+    queue_.push_back(ev);
+  }
   // Time passes before the next event: a poll that does not wait finds
   // nothing here (so type-ahead checks and flushes stop), a waiting poll
   // goes on to the next event.

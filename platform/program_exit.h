@@ -10,6 +10,10 @@ namespace platform {
 
 struct Program_Exit {
   int code;
+  // The signal from outside that asked for the end (platform/ending.h); main
+  // raises it again once everything is put back, so that the program ends
+  // by it.  0 for every other end.
+  int signal = 0;
 };
 
 }  // namespace platform

@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 #include "platform/clock.h"
+#include "platform/ending.h"
 #include "platform/keys.h"
 #include "platform/process.h"
 #include "platform/program_exit.h"
@@ -59,6 +60,12 @@ void Restore_From_Handler() {
   }
   tcsetattr(sig.in_fd, TCSANOW, &sig.saved);
 }
+
+}  // namespace
+
+void Hand_Back_Terminal_From_Handler() { Restore_From_Handler(); }
+
+namespace {
 
 extern "C" void On_Ending_Or_Crash(int s) {
   int saved_errno = errno;
@@ -250,6 +257,7 @@ Terminal_Backend::Terminal_Backend(const Terminal_Options& opt)
     }
     sig.pipe_rd = p[0];
     sig.pipe_wr = p[1];
+    Set_Ending_Wake(sig.pipe_wr);
   }
   if (handle_signals_) Install_Handlers();
   Update_Size();
@@ -264,6 +272,7 @@ Terminal_Backend::~Terminal_Backend() {
   if (entered_) Leave();
   if (handle_signals_) Remove_Handlers();
   if (sig.pipe_rd >= 0) {
+    Set_Ending_Wake(-1);
     close(sig.pipe_rd);
     close(sig.pipe_wr);
     sig.pipe_rd = sig.pipe_wr = -1;
@@ -527,7 +536,11 @@ void Terminal_Backend::Handle_Signals(bool& resized) {
   for (;;) {
     ssize_t n = sig.pipe_rd >= 0 ? ::read(sig.pipe_rd, buf, sizeof buf) : -1;
     if (n <= 0) break;
-    for (ssize_t i = 0; i < n; ++i) (buf[i] == 'W' ? winch : cont) = true;
+    // 'E', a noted ending, only wakes the wait.
+    for (ssize_t i = 0; i < n; ++i) {
+      if (buf[i] == 'W') winch = true;
+      if (buf[i] == 'C') cont = true;
+    }
   }
   if (cont && entered_ && !suspended_) {
     // Back from a stop: the shell may have reset the terminal.
@@ -555,6 +568,8 @@ bool Terminal_Backend::Wait(int ms) {
   pollfd pf[2] = {{in_fd_, POLLIN, 0}, {sig.pipe_rd, POLLIN, 0}};
   int r = poll(pf, sig.pipe_rd >= 0 ? 2 : 1, ms);
   if (r <= 0) return r < 0 && errno == EINTR;
+  // An ending noted meanwhile is taken before anything more is read.
+  if (Ending_Requested()) return true;
   if (pf[0].revents & (POLLIN | POLLHUP | POLLERR)) {
     char buf[4096];
     ssize_t n = ::read(in_fd_, buf, sizeof buf);
@@ -562,7 +577,10 @@ bool Terminal_Backend::Wait(int ms) {
       decoder_.Feed(std::string_view(buf, static_cast<size_t>(n)));
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
       // The terminal went away (the hang-up signal usually comes first).
-      throw Program_Exit{1};
+      // Where endings are caught the program saves what it can at once;
+      // otherwise it ends here.
+      if (!Endings_Caught()) throw Program_Exit{1};
+      Request_Ending(0);
     }
   }
   return true;
@@ -571,6 +589,8 @@ bool Terminal_Backend::Wait(int ms) {
 bool Terminal_Backend::Poll(Raw_Event& ev, int timeout_ms) {
   int start = Now_ms();
   for (;;) {
+    // A noted ending: the wait is over without input.
+    if (Ending_Requested()) return false;
     bool resized = false;
     Handle_Signals(resized);
     if (resized) {

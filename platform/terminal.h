@@ -150,4 +150,8 @@ constexpr int Exit_Terminal_Unusable = 6;
 // `cols` columns.
 std::vector<std::string> Too_Small_Text(int cols, int rows);
 
+// Puts the terminal back as the program found it; safe in a signal
+// handler (for one that ends the program).
+void Hand_Back_Terminal_From_Handler();
+
 }  // namespace platform

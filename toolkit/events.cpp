@@ -5,6 +5,7 @@
 
 #include "platform/backend.h"
 #include "platform/clock.h"
+#include "platform/ending.h"
 #include "toolkit/errors.h"
 #include "toolkit/screen.h"
 
@@ -201,9 +202,28 @@ bool KeyPressed() {
   return false;
 }
 
+namespace {
+
+// An end asked for from outside (platform/ending.h) is taken at the wait
+// for input, where the program's data are whole: the ending hook saves what
+// it can, once, and the program ends.
+void End_If_Asked() {
+  if (!platform::Ending_Requested()) return;
+  if (Input.ending_hook) {
+    const std::function<void()> hook = std::move(Input.ending_hook);
+    Input.ending_hook = nullptr;
+    hook();
+  }
+  throw platform::Ending_Exit();
+}
+
+}  // namespace
+
 void WaitEvent(TEvent& ev) {
+  End_If_Asked();
   Flush_Screen();
   while (Input.pending.empty()) {
+    End_If_Asked();
     platform::Raw_Event r;
     if (Input.idle_hook) {
       if (KeyPressed()) break;
@@ -217,11 +237,13 @@ void WaitEvent(TEvent& ev) {
 }
 
 bool WaitEvent_For(TEvent& ev, int timeout_ms) {
+  End_If_Asked();
   Flush_Screen();
   // Ticks of about 55 ms; the wait ends at the first tick past the deadline.
   const uint32_t start = platform::Ticks();
   const uint32_t span = static_cast<uint32_t>((static_cast<int64_t>(timeout_ms) * 1193182 + 65535999) / 65536000);
   while (Input.pending.empty()) {
+    End_If_Asked();
     uint32_t gone = platform::Ticks() - start;
     if (gone >= span) return false;
     if (Input.idle_hook && KeyPressed()) break;

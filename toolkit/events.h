@@ -87,6 +87,10 @@ struct TInput {
   // Sees every key the keyboard delivers before it is queued; may change it,
   // or return false to drop it (the reset guard lives here).
   std::function<bool(platform::Key&)> key_hook;
+  // Called once, at the wait for input, when an end was asked for from
+  // outside (a signal, the terminal gone), before the wait ends the program
+  // with platform::Ending_Exit(): what the program saves then.
+  std::function<void()> ending_hook;
 
   platform::Key last_key;  // the program's last key (Wait_Key, list screens)
 };
@@ -108,7 +112,8 @@ void Enable_Area(int code, bool on);
 
 // True when a key or an area hit is waiting; calls the idle hook otherwise.
 bool KeyPressed();
-// Presents the screen and waits for the next key or area hit.
+// Presents the screen and waits for the next key or area hit.  An end asked
+// for from outside ends the program here (after Input.ending_hook).
 void WaitEvent(TEvent& ev);
 // As WaitEvent, but gives up after timeout_ms (false then).
 bool WaitEvent_For(TEvent& ev, int timeout_ms);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/orders/ordersfile.h"
+#include "client/orders/rescue.h"
 #include "client/store/heapmana.h"
 #include "client/store/commentindex.h"
 #include "client/store/numbers.h"
@@ -111,7 +112,7 @@ std::string Unit_Comment(int32_t number) {
 void read_comments() {
   THMListe* L = World.LBemerkung;
   if (!L) return;
-  std::string path = platform::Find_File(Comments.file_name);
+  std::string path = platform::Find_File(Comments.read_from.empty() ? Comments.file_name : Comments.read_from);
   std::string bytes;
   if (path.empty() || !platform::Read_File(path, bytes)) return;
   for (std::string_view line : platform::Text_Lines(bytes)) {
@@ -153,17 +154,30 @@ void read_comments() {
   }
 }
 
-void write_comments() {
+std::string Comments_Bytes() {
   std::string bytes;
   if (THMListe* L = World.LBemerkung) {
+    const int32_t rec = L->RecNo();
     for (L->GoTop(); !L->Eof(); L->Skip(1)) {
       bytes += World.Bemerkung.View();
       bytes += "\r\n";
     }
+    if (rec >= 1 && rec <= L->Count()) L->Go(rec);
   }
+  return bytes;
+}
+
+std::string Comments_Path() {
   std::string target = platform::Find_File(Comments.file_name);
-  if (target.empty()) target = Comments.file_name;
-  if (!platform::Write_File_Atomic(target, bytes)) INFO("Bemerkungen nicht scheibbar", Info_Note);
+  return target.empty() ? Comments.file_name : target;
+}
+
+void write_comments() {
+  if (!platform::Write_File_Atomic(Comments_Path(), Comments_Bytes())) {
+    INFO("Bemerkungen nicht scheibbar", Info_Note);
+    return;
+  }
+  Rescue_Saved(Rescue_Comments);
 }
 
 // ------------------------------------------------------------ the unit list keys

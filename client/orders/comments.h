@@ -12,6 +12,9 @@
 
 struct TComments {
   std::string file_name = "QUARN3.DAT";
+  // The file read_comments reads instead, when not empty (the comments of a
+  // rescue taken over); they are written to file_name all the same.
+  std::string read_from;
 };
 
 extern TComments Comments;
@@ -31,6 +34,10 @@ void read_comments();
 // Writes LBemerkung into the comments file, one record per line (CR LF),
 // replacing the file safely.  A message when it cannot be written.
 void write_comments();
+// What write_comments writes, and where (the comments file as it is found,
+// also under another letter case, or its name).
+std::string Comments_Bytes();
+std::string Comments_Path();
 
 // Positions LBemerkung on the first record whose leading number is the
 // unit's (World.Bemerkung loaded); false when there is none.

@@ -9,6 +9,7 @@
 #include "client/orders/checkrun.h"
 #include "client/orders/orderassist.h"
 #include "client/orders/ordersfile.h"
+#include "client/orders/rescue.h"
 #include "client/settings/config.h"
 #include "client/store/world.h"
 #include "platform/cp437.h"
@@ -21,6 +22,7 @@
 #include "toolkit/errors.h"
 #include "toolkit/events.h"
 #include "toolkit/forms.h"
+#include "toolkit/scope_guard.h"
 #include "toolkit/screen.h"
 #include "toolkit/text.h"
 #include "toolkit/windows.h"
@@ -201,14 +203,7 @@ bool Write_Edit_File() {
   return true;
 }
 
-bool Read_Edit_File() {
-  const std::string& name = Checkrun.edit_file;
-  std::string bytes;
-  if (!platform::Read_File(name, bytes)) {
-    INFO("Kann Datei " + name + " nicht lesen!", Info_Back | Info_Literal);
-    return false;
-  }
-
+std::vector<std::string> Edited_Orders(std::string_view bytes) {
   std::vector<std::string> lines;
   size_t start = 0;
   while (start < bytes.size()) {
@@ -221,6 +216,17 @@ bool Read_Edit_File() {
   }
   // Empty lines at the end of the text are no orders.
   while (!lines.empty() && lines.back() == ";") lines.pop_back();
+  return lines;
+}
+
+bool Read_Edit_File() {
+  const std::string& name = Checkrun.edit_file;
+  std::string bytes;
+  if (!platform::Read_File(name, bytes)) {
+    INFO("Kann Datei " + name + " nicht lesen!", Info_Back | Info_Literal);
+    return false;
+  }
+  const std::vector<std::string> lines = Edited_Orders(bytes);
 
   // The old orders go only now that the new ones are in hand.
   Delete_Commands();
@@ -234,6 +240,10 @@ void Edit_Commands() {
   const int32_t unit_rec = units ? units->RecNo() : 0;
   const TEinheit unit = World.Einheit;
   if (!Write_Edit_File()) return;
+  // Until the edited text has become the unit's orders, a rescue takes it
+  // from the editor or the scratch file.
+  Rescue.edit_unit = unit.Number;
+  const TScope_Exit done_editing([] { Rescue.edit_unit = 0; });
   Run_Editor();
   if (Checker_Installed()) Check_Unit_Commands();
   World.Einheit = unit;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class THMListe;
 
@@ -35,6 +36,10 @@ bool Read_Edit_File();
 void Delete_Commands();
 // Appends an order line to the unit in the unit buffer.
 void Add_Command(std::string_view text);
+
+// The orders of an edited text (the scratch file's bytes): each line as
+// Order_Text stores it, without the empty lines at the end.
+std::vector<std::string> Edited_Orders(std::string_view bytes);
 
 // The order text as it is stored: lower-case umlauts and ß spelt out (ae, oe,
 // ue, ss), capital umlauts kept; an empty or blank line becomes ";".  Cut to

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <vector>
 
+#include "client/orders/rescue.h"
 #include "client/settings/config.h"
 #include "client/store/numbers.h"
 #include "client/store/unitsearch.h"
@@ -115,7 +116,8 @@ std::string Backup_Name(std::string_view orders_name) {
   return name + ".bak";
 }
 
-std::string Build_Commands(bool warn, int* written_out, int* own_out, std::vector<int32_t>* line_units) {
+std::string Build_Commands(bool warn, int* written_out, int* own_out, std::vector<int32_t>* line_units,
+                           const TUnit_Orders* instead) {
   std::string out;
   int32_t unit_now = 0;  // the unit whose block is being written
   if (line_units) line_units->clear();
@@ -147,7 +149,8 @@ std::string Build_Commands(bool warn, int* written_out, int* own_out, std::vecto
           while (!U->Eof()) {
             const TEinheit e = World.Einheit;
             ++own;
-            if (e.Order_State != Orders_None || Orders.all_units) {
+            const bool replaced = instead && instead->unit == e.Number;
+            if (e.Order_State != Orders_None || Orders.all_units || replaced) {
               ++written;
               unit_now = e.Number;
               std::string number = std::to_string(e.Number);
@@ -156,7 +159,9 @@ std::string Build_Commands(bool warn, int* written_out, int* own_out, std::vecto
               else
                 line("EINHEIT " + number);
               long quotes = 0;
-              if (THMListe* A = e.Lines) {
+              if (replaced) {
+                for (const std::string& text : instead->lines) line("  " + text);
+              } else if (THMListe* A = e.Lines) {
                 A->GoTop();
                 while (!A->Eof()) {
                   if (Is_Order_Line(World.Attribut)) {
@@ -219,6 +224,7 @@ bool write_commands() {
   Orders.written = std::move(bytes);
   Orders.line_units = std::move(line_units);
   Pop_Splash();
+  Rescue_Saved(Rescue_Orders);
   return true;
 }
 
@@ -293,6 +299,24 @@ void Read_Orders(const std::vector<std::string_view>& lines, size_t i, int64_t& 
 }
 
 }  // namespace
+
+bool Read_Own_Orders_File(const std::string& path) {
+  std::string bytes;
+  if (World.Own_Party == -1 || !Read_Whole_File(path, bytes)) return false;
+  std::vector<std::string_view> lines = Split_Lines_Of(bytes);
+  TRegion_Position saved;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (!Head_Is(Trim(lines[i]), 6, "PARTEI")) continue;
+    const std::string partei(Trim(lines[i]));
+    if (Read_Long(std::string_view(partei).substr(6)) != World.Own_Party || File_Turn_Code(partei) < World.Turn_Code)
+      return false;
+    int64_t done = 0;
+    Read_Orders(lines, i + 1, done, static_cast<int64_t>(bytes.size()), {});
+    saved.Restore();
+    return true;
+  }
+  return false;
+}
 
 int read_commands(const TProgress& progress) {
   if (World.Own_Party == -1) Internal_Error("Keine Partei aktiv;read_commands, quarn_r");

@@ -48,12 +48,20 @@ enum : uint8_t {
 // was) and returns false then.
 bool write_commands();
 
+// Orders of one unit that stand for its order lines (the text of a unit
+// whose editing is not done yet).
+struct TUnit_Orders {
+  int32_t unit = 0;
+  std::vector<std::string> lines;
+};
+
 // The bytes write_commands writes (CR LF lines).  With warn, an odd number
 // of double quotes in a unit's orders is reported in a message box; the
 // counts of units written and of own units, and the unit of each line (as
 // TOrders.line_units), are returned when asked for.
+// With `instead`, that unit is written with those orders whatever its state.
 std::string Build_Commands(bool warn, int* written = nullptr, int* own_units = nullptr,
-                           std::vector<int32_t>* line_units = nullptr);
+                           std::vector<int32_t>* line_units = nullptr, const TUnit_Orders* instead = nullptr);
 
 // The name of the backup copy: directory and name of the orders file with
 // the extension ".bak".
@@ -65,6 +73,12 @@ std::string Backup_Name(std::string_view orders_name);
 // ignores).  Ends the program (exit code 0) when the player refuses to
 // overwrite an outdated or foreign orders file.
 int read_commands(const TProgress& progress = {});
+
+// Reads the orders of a file that the program wrote itself (a rescue) as
+// read_commands reads the orders file, without any question: the units of
+// the file get its orders.  False, with nothing read, when the file cannot
+// be read or holds the orders of another party or of an earlier turn.
+bool Read_Own_Orders_File(const std::string& path);
 
 // F8: switches between writing the orders of all units and of the edited
 // ones only and says which is on now.

@@ -4,6 +4,7 @@
 #include "client/orders/checkrun.h"
 #include "client/orders/comments.h"
 #include "client/orders/ordersfile.h"
+#include "client/orders/rescue.h"
 #include "client/orders/unitlist.h"
 #include "client/settings/config.h"
 #include "client/settings/mapexchange.h"
@@ -40,6 +41,7 @@ void Reset_Client_State() {
   Orders_Init();
   Checkrun_Init();
   Comments_Init();
+  Rescue_Init();
   Unit_List_Init();
   Auto_Orders_Init();
   // The shell.

@@ -1,12 +1,15 @@
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <new>
 
+#include "client/orders/rescue.h"
 #include "client/report/reader.h"
 #include "client/shell/cmdline.h"
 #include "client/shell/resetguard.h"
 #include "platform/cp437.h"
+#include "platform/ending.h"
 #include "platform/files.h"
 #include "client/shell/startup.h"
 #include "client/store/heapmana.h"
@@ -55,13 +58,14 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  int code = 0;
+  int code = 0, ending_signal = 0;
   bool normal_end = false, out_of_memory = false;
   try {
     code = Quarn_Main(Command_Line.params);
     normal_end = true;
   } catch (const platform::Program_Exit& e) {
     code = e.code;
+    ending_signal = e.signal;
   } catch (const std::bad_alloc&) {
     code = 203;  // heap overflow, as the run-time numbered it
     out_of_memory = true;
@@ -72,6 +76,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quarn: %s\n", e.what());
     return 255;
   }
+  // A signal that came while the run was finishing on its own: the run is
+  // done, and it ends by the signal all the same.
+  if (ending_signal == 0) ending_signal = platform::Ending_Signal();
   Exit_Handler();
   platform::Remove_Backend();
   Tell_Notes();
@@ -100,11 +107,19 @@ int main(int argc, char** argv) {
   if (out_of_memory)
     std::fprintf(stderr, "quarn: %s\n",
                  platform::Locale_Text("Arbeitsspeicher erschöpft (Fehler 203), das Programm wurde beendet.").c_str());
+  if (const std::string rescued = Rescue_Report(); !rescued.empty())
+    std::fprintf(stderr, "quarn: %s\n", platform::Locale_Text(cp437::To_Utf8(rescued)).c_str());
   // Standard output of a run without a terminal holds only what was asked
   // for (the checker's findings).
   if (normal_end && !batch) {
     std::string text = Version_Text(false);
     std::fwrite(text.data(), 1, text.size(), stdout);
+  }
+  if (ending_signal != 0) {
+    // Ended by the signal from outside, now that all is put back.
+    std::fflush(nullptr);
+    std::signal(ending_signal, SIG_DFL);
+    std::raise(ending_signal);
   }
   return code;
 }

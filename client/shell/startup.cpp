@@ -8,6 +8,7 @@
 #include "client/orders/checkrun.h"
 #include "client/orders/comments.h"
 #include "client/orders/ordersfile.h"
+#include "client/orders/rescue.h"
 #include "client/report/reader.h"
 #include "client/settings/config.h"
 #include "client/settings/mapexchange.h"
@@ -27,6 +28,7 @@
 #include "client/views/png_map.h"
 #include "platform/cp437.h"
 #include "platform/doserror.h"
+#include "platform/ending.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/term_charset.h"
@@ -115,6 +117,7 @@ void Notice_Screen() {
 std::vector<std::string> Game_File_Names() {
   std::vector<std::string> names = {Settings.file_name, Map_File.name,     Comments.file_name, Checkrun.edit_file,
                                     "map.txt",          "units.txt",       Palette.file_name,  Errors.log_name};
+  for (const std::string& name : Rescue_File_Names()) names.push_back(name);
   // The orders file, its backup and the export file where they are kept in
   // the game directory.
   std::string here = platform::Absolute_Name(".");
@@ -215,6 +218,9 @@ int Quarn_Main(const std::vector<std::string>& params) {
   // save, instead of the signal ending the program in the middle of the
   // shutdown.
   std::signal(SIGXFSZ, SIG_IGN);
+  // A hang-up or a termination signal is noted and taken at the next wait
+  // for input, where the player's work is rescued (from the main loop on).
+  platform::Catch_Ending_Signals();
   Toolkit_Init(0, Mono_Requested(Has_Switch("/Mono"), Has_Switch("/Color")));
   Batch.on = batch.batch;
   Batch.yes = batch.yes;
@@ -267,6 +273,9 @@ int Quarn_Main(const std::vector<std::string>& params) {
   Read_Report(request, Loading_Bar(Bar_Report));
   Trace("read commands (Input)");
   read_commands(Loading_Bar(Bar_Orders));
+  // The work of a run that was ended from outside, offered before the
+  // comments are read (taken over, its comments are read instead).
+  Offer_Rescue();
   Trace("read comments (Input)");
   read_comments();
   Close_Loading_Window();
@@ -303,6 +312,8 @@ int Quarn_Main(const std::vector<std::string>& params) {
   // user quits, and the shutdown.
   if (Batch.on) return Batch_Actions(batch, failed);
   Trace("begin main-loop");
+  // From here on an end from outside rescues what the player did.
+  Input.ending_hook = Rescue_At_Ending;
   Quit_Cycle();
   Shutdown();
   return 0;
@@ -310,6 +321,9 @@ int Quarn_Main(const std::vector<std::string>& params) {
 
 void Exit_Handler() {
   Reset_Guard_Exit();
+  platform::Release_Ending_Signals();
+  platform::Clear_Ending();
+  Input.ending_hook = nullptr;
   if (Shell.trace) {
     std::fclose(Shell.trace);
     Shell.trace = nullptr;

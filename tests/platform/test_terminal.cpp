@@ -17,6 +17,7 @@
 
 #include "platform/keys.h"
 #include "platform/program_exit.h"
+#include "platform/ending.h"
 #include "platform/terminal.h"
 #include "tests/platform/vt_screen.h"
 
@@ -33,19 +34,23 @@ class Pty {
     ws.ws_col = static_cast<unsigned short>(cols);
     ws.ws_row = static_cast<unsigned short>(rows);
     if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) throw std::runtime_error("openpty");
-    reader_ = std::thread([this] {
-      while (!stop_) {
-        pollfd pf{master_, POLLIN, 0};
-        if (poll(&pf, 1, 10) > 0 && (pf.revents & POLLIN)) {
-          char buf[8192];
-          ssize_t n = read(master_, buf, sizeof buf);
-          if (n > 0) {
-            std::lock_guard<std::mutex> l(m_);
-            out_.append(buf, static_cast<size_t>(n));
-          }
-        }
-      }
-    });
+    Start_Reader();
+  }
+  // fork() without the reading thread: a child forked while that thread
+  // holds the allocator's lock would wait for it for ever.  The child has
+  // the terminal's side only, so that the other side closes when this
+  // process closes it.
+  pid_t Fork() {
+    stop_ = true;
+    reader_.join();
+    pid_t pid = fork();
+    if (pid != 0) {
+      Start_Reader();
+    } else {
+      close(master_);
+      master_ = -1;
+    }
+    return pid;
   }
   ~Pty() {
     Hang_Up();
@@ -86,6 +91,23 @@ class Pty {
   }
 
  private:
+  void Start_Reader() {
+    stop_ = false;
+    reader_ = std::thread([this] {
+      while (!stop_) {
+        pollfd pf{master_, POLLIN, 0};
+        if (poll(&pf, 1, 10) > 0 && (pf.revents & POLLIN)) {
+          char buf[8192];
+          ssize_t n = read(master_, buf, sizeof buf);
+          if (n > 0) {
+            std::lock_guard<std::mutex> l(m_);
+            out_.append(buf, static_cast<size_t>(n));
+          }
+        }
+      }
+    });
+  }
+
   int master_ = -1, slave_ = -1;
   std::thread reader_;
   std::mutex m_;
@@ -326,7 +348,7 @@ TEST(Terminal_Backend, SuspendHandsTheTerminalBack) {
 TEST(Terminal_Backend, SignalsRestoreTheTerminalAndStillEndTheProgram) {
   for (int s : {SIGTERM, SIGHUP, SIGINT, SIGABRT}) {
     Pty pty(80, 50);
-    pid_t pid = fork();
+    pid_t pid = pty.Fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       Terminal_Backend t(Options(pty));
@@ -349,7 +371,7 @@ TEST(Terminal_Backend, SignalsRestoreTheTerminalAndStillEndTheProgram) {
 
 TEST(Terminal_Backend, AStopFromOutsideHandsTheTerminalBackForItsTime) {
   Pty pty(80, 50);
-  pid_t pid = fork();
+  pid_t pid = pty.Fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     Terminal_Backend t(Options(pty));
@@ -401,6 +423,88 @@ TEST(Terminal_Backend, HangUpEndsThePoll) {
     ADD_FAILURE() << "no end after the hang-up";
   } catch (const Program_Exit& e) {
     EXPECT_EQ(e.code, 1);
+  }
+}
+
+// Where endings are caught, the terminal that goes away is one: the wait
+// ends without input and the end is noted (exit code 1, no signal), so that
+// the program can rescue what it holds before it ends.
+TEST(Terminal_Backend, HangUpIsAnEndingWhereEndingsAreCaught) {
+  Pty pty(80, 50);
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t pid = pty.Fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(ready[0]);
+    Terminal_Backend t(Options(pty));
+    Catch_Ending_Signals();
+    close(ready[1]);
+    Raw_Event ev;
+    const bool got = t.Poll(ev, 5000);
+    const Program_Exit end = Ending_Exit();
+    _exit(!got && Ending_Requested() && Ending_Signal() == 0 && end.code == 1 && end.signal == 0 ? 0 : 1);
+  }
+  close(ready[1]);
+  char c;
+  EXPECT_EQ(read(ready[0], &c, 1), 0);  // the child has the terminal and catches endings
+  close(ready[0]);
+  pty.Hang_Up();
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Where endings are caught, a signal from outside is only noted: it wakes
+// the wait, which ends without input, and the terminal stays the program's.
+// Further hang-ups change nothing (one hang-up sends several); a second
+// signal of another kind ends the program at once, with the terminal back.
+TEST(Terminal_Backend, ACaughtSignalWakesTheWaitAndASecondOneEndsAtOnce) {
+  for (int first : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGXCPU}) {
+    SCOPED_TRACE(first);
+    Pty pty(80, 50);
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    pid_t pid = pty.Fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(report[0]);
+      Terminal_Backend t(Options(pty));
+      Catch_Ending_Signals();
+      const char ready = 'r';
+      [[maybe_unused]] ssize_t r = write(report[1], &ready, 1);
+      Raw_Event ev;
+      const bool got = t.Poll(ev, 5000);
+      termios now{};
+      tcgetattr(pty.Slave(), &now);
+      const char ok = !got && Ending_Signal() == first && Ending_Exit().code == 128 + first &&
+                              Ending_Exit().signal == first && !(now.c_lflag & ICANON)
+                          ? 'y'
+                          : 'n';
+      [[maybe_unused]] ssize_t n = write(report[1], &ok, 1);
+      for (;;) pause();
+    }
+    close(report[1]);
+    char ok = 0;
+    ASSERT_EQ(read(report[0], &ok, 1), 1);  // endings are caught now
+    ASSERT_EQ(ok, 'r');
+    kill(pid, first);
+    ASSERT_EQ(read(report[0], &ok, 1), 1);
+    close(report[0]);
+    EXPECT_EQ(ok, 'y');
+    kill(pid, SIGHUP);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    int status = 0;
+    EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "a further hang-up ended the program";
+    kill(pid, SIGTERM);
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    termios after{};
+    tcgetattr(pty.Slave(), &after);
+    EXPECT_TRUE(after.c_lflag & ICANON);
+    EXPECT_NE(pty.Take(Leave_Alternate).find(Leave_Alternate), std::string::npos);
   }
 }
 

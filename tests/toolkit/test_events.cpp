@@ -2,6 +2,11 @@
 // queue and the event wait.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include "platform/ending.h"
+#include "platform/program_exit.h"
+
 #include "tests/toolkit/toolkit_fixture.h"
 
 namespace {
@@ -31,6 +36,41 @@ TEST_F(Events_Test, KeysArriveWithCharacterScanAndShift) {
   EXPECT_EQ(f1.ch, 0);
   EXPECT_EQ(f1.scan, platform::K_F1);
   EXPECT_TRUE(f1.Is_Ext(platform::K_F1));
+}
+
+// A signal from outside while the program waits: the wait calls the ending
+// hook once and ends the program with the signal's code; what was typed
+// after it is not handed out, and every later wait ends the same way.
+TEST_F(Events_Test, AnEndingFromOutsideEndsTheWaitAfterItsHookOnce) {
+  platform::Catch_Ending_Signals();
+  struct Release {
+    ~Release() {
+      platform::Release_Ending_Signals();
+      platform::Clear_Ending();
+    }
+  } release;
+  int calls = 0;
+  Input.ending_hook = [&] { ++calls; };
+  hb->Push_Key('a');
+  hb->Push_Signal(SIGTERM);
+  hb->Push_Key('b');
+  EXPECT_EQ(Next().ch, 'a');
+  for (int wait = 0; wait < 3; ++wait) {
+    SCOPED_TRACE(wait);
+    try {
+      TEvent ev;
+      if (wait == 2)
+        WaitEvent_For(ev, 1000);
+      else
+        WaitEvent(ev);
+      ADD_FAILURE() << "the wait handed out " << int(ev.ch);
+    } catch (const platform::Program_Exit& e) {
+      EXPECT_EQ(e.code, 128 + SIGTERM);
+      EXPECT_EQ(e.signal, SIGTERM);
+    }
+  }
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(Input.ending_hook);
 }
 
 TEST_F(Events_Test, TheNewestOverlappingAreaWins) {

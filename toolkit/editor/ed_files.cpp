@@ -212,6 +212,15 @@ bool Ask_Save_Name(const std::string& prompt, std::string& name, bool whole_text
   }
 }
 
+std::string Text_Bytes(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const auto& l : lines) {
+    bytes += Rtrim(l);
+    bytes += "\r\n";
+  }
+  return bytes;
+}
+
 Save_Result Save(Save_Kind kind) {
   std::string target;
   if (kind == Save_Kind::Text) {
@@ -245,11 +254,7 @@ Save_Result Save(Save_Kind kind) {
   } else {
     out = E->lines;
   }
-  std::string bytes;
-  for (auto& l : out) {
-    bytes += Rtrim(l);
-    bytes += "\r\n";
-  }
+  const std::string bytes = Text_Bytes(out);
 
   if (kind != Save_Kind::Block && !E->nobackup && platform::Kind_Of(target) != platform::File_Kind::None) {
     std::string bak = fs::path(target).replace_extension("BAK").string();

@@ -226,6 +226,8 @@ bool Open_File(const std::string& path);
 enum class Save_Kind { Text, Text_As, Block };
 enum class Save_Result { Done, Cancelled, Failed };
 Save_Result Save(Save_Kind kind);
+// Lines as a save writes them: blanks at their ends removed, CR LF after each.
+std::string Text_Bytes(const std::vector<std::string>& lines);
 // Asks for a name to save under; `whole_text` refuses the file a cut text
 // was read from.
 bool Ask_Save_Name(const std::string& prompt, std::string& name, bool whole_text = true);

@@ -142,6 +142,13 @@ void Set_Editor_Mono(bool mono) {
 
 bool Editor_Running() { return ed::E != nullptr; }
 
+bool Editor_Text(std::string& file, std::string& text) {
+  if (!ed::E) return false;
+  file = ed::E->name;
+  text = ed::Text_Bytes(ed::E->lines);
+  return true;
+}
+
 void Set_MaxLines_To(long n) {
   long quarter = Editor_Config.memory / 4;
   if (n >= quarter)

@@ -137,3 +137,6 @@ extern TEditor_Config Editor_Config;
 void Editor_Reset();
 // Whether an editor run is in progress.
 bool Editor_Running();
+// The file of the editor run in progress (its full name) and its text as a
+// save would write it, saved or not; false when no editor runs.
+bool Editor_Text(std::string& file, std::string& text);

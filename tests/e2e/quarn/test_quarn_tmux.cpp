@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <regex>
@@ -62,6 +63,22 @@ class QuarnInTmux : public ::testing::Test {
     return e2e::Read_File(f);
   }
   void Keys(std::vector<std::string> keys) { session_->Send(std::move(keys)); }
+  // From the first start's boxes to the orders of the first unit of Kornau
+  // in the editor, with `line` typed below them.
+  void Type_Below_The_First_Units_Orders(const std::string& line) {
+    ASSERT_TRUE(Wait("Checker wurde nicht gefunden.")) << Screen();
+    Keys({"Space"});
+    ASSERT_TRUE(Wait("Haftungsausschluss")) << Screen();
+    Keys({"Space"});
+    ASSERT_TRUE(Wait("Name:  Kornau")) << Screen();
+    Keys({"Enter"});
+    ASSERT_TRUE(Wait("4 eigene Einheiten")) << Screen();
+    Keys({"Enter"});
+    ASSERT_TRUE(Wait("F10:Save")) << Screen();
+    Keys({"End", "Enter"});
+    Keys({"-l", line});
+    ASSERT_TRUE(Wait(line)) << Screen();
+  }
   bool Wait(const std::string& text) { return session_->Wait_Screen(text); }
   bool Gone(const std::string& text) {
     return session_->Wait([&] { return Screen().find(text) == std::string::npos; });
@@ -285,6 +302,71 @@ TEST_F(QuarnInTmux, ALinkToAFileOfAnotherUserIsNotWrittenThrough) {
   EXPECT_TRUE(fs::is_symlink(session_->Dir() / "BEFEHLE.TXT"));
   // Only the temporary files of the program's own saves could be there.
   for (const auto& e : fs::directory_iterator(elsewhere)) EXPECT_EQ(e.path().filename(), "passwd");
+}
+
+// A hang-up or a termination signal while the orders of a unit are in the
+// editor: the typed line is rescued, the terminal handed back, and the
+// program ends by the signal; the next start offers the rescue and "J"
+// brings the line back into the unit's orders.
+TEST_F(QuarnInTmux, ASignalWhileEditingIsRescuedAndTheNextStartBringsItBack) {
+  for (int signal : {SIGHUP, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    for (const char* f : {"QUARN.CFG", "QUARN1.DAT", "QUARN3.DAT", "BEFEHLE.TXT", "BEFEHLE.bak", "QUARN_R.TXT",
+                          "exit.code", "quarn.pid"})
+      fs::remove(session_->Dir() / f);
+    // The shell that starts quarn gives it its own number first.
+    const std::string quarn = "sh -c 'echo $$ > quarn.pid; PATH=/nonexistent exec " + Lone_Quarn() + " /noexplode'";
+    session_->Start(quarn + "; echo $? > exit.code; sleep 60");
+    ASSERT_NO_FATAL_FAILURE(Type_Below_The_First_Units_Orders("LERNE Taktik"));
+    const pid_t pid = std::stoi(e2e::Read_File(session_->Dir() / "quarn.pid"));
+    ASSERT_EQ(kill(pid, signal), 0);
+    EXPECT_EQ(Exit_Code(), std::to_string(128 + signal) + "\n");
+    EXPECT_TRUE(Wait("quarn: Gerettet in QUARN_R.TXT; der nächste Start bietet die Rettung an.")) << Screen();
+    EXPECT_NE(e2e::Read_File(session_->Dir() / "QUARN_R.TXT").find("  BEWACHE\r\n  LERNE Taktik\r\n"),
+              std::string::npos);
+    for (const char* f : {"BEFEHLE.TXT", "QUARN1.DAT", "QUARN3.DAT", "QUARN2.TMP"})
+      EXPECT_FALSE(fs::exists(session_->Dir() / f)) << f;
+    session_->Tmux({"kill-server"});
+
+    fs::remove(session_->Dir() / "exit.code");
+    session_->Start(quarn + "; echo $? > exit.code; sleep 60");
+    ASSERT_TRUE(Wait("Eine unterbrochene Sitzung hat ihre Arbeit gerettet:")) << Screen();
+    EXPECT_TRUE(Wait("Befehle in QUARN_R.TXT.")) << Screen();
+    Keys({"j"});
+    ASSERT_TRUE(Wait("Haftungsausschluss")) << Screen();
+    Keys({"Space"});
+    ASSERT_TRUE(Wait("Name:  Kornau")) << Screen();
+    Keys({"Enter"});
+    ASSERT_TRUE(Wait("4 eigene Einheiten")) << Screen();
+    // The orders box of the unit under the bar shows the line again.
+    EXPECT_TRUE(Wait("LERNE Taktik")) << Screen();
+    Keys({"Escape"});
+    ASSERT_TRUE(Wait("Karte von Atlantis")) << Screen();
+    Keys({"Escape"});
+    ASSERT_TRUE(Wait("Beenden ?")) << Screen();
+    Keys({"j"});
+    EXPECT_EQ(Exit_Code(), "0\n");
+    EXPECT_NE(e2e::Read_File(session_->Dir() / "BEFEHLE.TXT").find("  BEWACHE\r\n  LERNE Taktik\r\n"),
+              std::string::npos);
+    EXPECT_FALSE(fs::exists(session_->Dir() / "QUARN_R.TXT"));
+    session_->Tmux({"kill-server"});
+  }
+}
+
+// The terminal window closed under an interactive shell (the tmux server
+// ends): the shell and the system send their hang-ups, the program rescues
+// the typed line before it ends.
+TEST_F(QuarnInTmux, AClosedTerminalLeavesTheRescue) {
+  session_->Start("bash --norc --noprofile -i");
+  session_->Send({"-l", "PATH=/nonexistent " + Lone_Quarn() + " /noexplode"});
+  session_->Send({"Enter"});
+  ASSERT_NO_FATAL_FAILURE(Type_Below_The_First_Units_Orders("LERNE Hiebwaffen"));
+  session_->Tmux({"kill-server"});
+  const fs::path rescue = session_->Dir() / "QUARN_R.TXT";
+  ASSERT_TRUE(session_->Wait([&] {
+    return fs::exists(rescue) && e2e::Read_File(rescue).find("NAECHSTER") != std::string::npos;
+  })) << "no rescue";
+  EXPECT_NE(e2e::Read_File(rescue).find("  BEWACHE\r\n  LERNE Hiebwaffen\r\n"), std::string::npos);
 }
 
 // With orakel along PATH: the first start takes it as the checker; orders

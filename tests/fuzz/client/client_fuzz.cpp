@@ -11,6 +11,7 @@
 // as typed for them.  The target is confined (fuzz::Confine): typed file
 // names stay in its scratch directory and no program is started.
 #include <cstdio>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -98,10 +99,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::Use_Manual_Clock(true);
   platform::Set_Country_Settings(platform::Country{});
   std::string end = "returned";
+  int ending_signal = 0;
   try {
     Quarn_Main(params);
   } catch (const platform::Program_Exit& e) {
     end = "exit " + std::to_string(e.code);
+    ending_signal = e.signal;
   } catch (const platform::Input_Exhausted&) {
     end = "input used up";
   }
@@ -112,5 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fprintf(stderr, "client: %s after %zu of %zu events\n%s\n", end.c_str(), events - screen.Pending(), events,
                  screen.Text(1, 1, platform::Screen_Columns, platform::Screen_Rows).c_str());
   Exit_Handler();
+  // The client took a signal from outside (a campaign that stops it) as
+  // the end of its run; libFuzzer gets it now that its handlers are back.
+  if (ending_signal != 0) raise(ending_signal);
   return 0;
 }
