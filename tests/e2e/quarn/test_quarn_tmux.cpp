@@ -63,6 +63,17 @@ class QuarnInTmux : public ::testing::Test {
     return e2e::Read_File(f);
   }
   void Keys(std::vector<std::string> keys) { session_->Send(std::move(keys)); }
+  // Ends the tmux server (and what runs in it), waiting until it is gone, so
+  // that a session started next gets a server of its own.
+  void End_Server() {
+    session_->Tmux({"kill-server"});
+    ASSERT_TRUE(session_->Wait([&] { return !session_->Tmux({"has-session", "-t", "t"}).empty(); }));
+  }
+  // Starts the command in a new session and waits until it runs.
+  void Start_Session(const std::string& command) {
+    session_->Start(command);
+    ASSERT_TRUE(session_->Wait([&] { return session_->Tmux({"has-session", "-t", "t"}).empty(); }));
+  }
   // From the first start's boxes to the orders of the first unit of Kornau
   // in the editor, with `line` typed below them.
   void Type_Below_The_First_Units_Orders(const std::string& line) {
@@ -316,7 +327,7 @@ TEST_F(QuarnInTmux, ASignalWhileEditingIsRescuedAndTheNextStartBringsItBack) {
       fs::remove(session_->Dir() / f);
     // The shell that starts quarn gives it its own number first.
     const std::string quarn = "sh -c 'echo $$ > quarn.pid; PATH=/nonexistent exec " + Lone_Quarn() + " /noexplode'";
-    session_->Start(quarn + "; echo $? > exit.code; sleep 60");
+    ASSERT_NO_FATAL_FAILURE(Start_Session(quarn + "; echo $? > exit.code; sleep 60"));
     ASSERT_NO_FATAL_FAILURE(Type_Below_The_First_Units_Orders("LERNE Taktik"));
     const pid_t pid = std::stoi(e2e::Read_File(session_->Dir() / "quarn.pid"));
     ASSERT_EQ(kill(pid, signal), 0);
@@ -326,10 +337,10 @@ TEST_F(QuarnInTmux, ASignalWhileEditingIsRescuedAndTheNextStartBringsItBack) {
               std::string::npos);
     for (const char* f : {"BEFEHLE.TXT", "QUARN1.DAT", "QUARN3.DAT", "QUARN2.TMP"})
       EXPECT_FALSE(fs::exists(session_->Dir() / f)) << f;
-    session_->Tmux({"kill-server"});
+    ASSERT_NO_FATAL_FAILURE(End_Server());
 
     fs::remove(session_->Dir() / "exit.code");
-    session_->Start(quarn + "; echo $? > exit.code; sleep 60");
+    ASSERT_NO_FATAL_FAILURE(Start_Session(quarn + "; echo $? > exit.code; sleep 60"));
     ASSERT_TRUE(Wait("Eine unterbrochene Sitzung hat ihre Arbeit gerettet:")) << Screen();
     EXPECT_TRUE(Wait("Befehle in QUARN_R.TXT.")) << Screen();
     Keys({"j"});
@@ -349,7 +360,7 @@ TEST_F(QuarnInTmux, ASignalWhileEditingIsRescuedAndTheNextStartBringsItBack) {
     EXPECT_NE(e2e::Read_File(session_->Dir() / "BEFEHLE.TXT").find("  BEWACHE\r\n  LERNE Taktik\r\n"),
               std::string::npos);
     EXPECT_FALSE(fs::exists(session_->Dir() / "QUARN_R.TXT"));
-    session_->Tmux({"kill-server"});
+    ASSERT_NO_FATAL_FAILURE(End_Server());
   }
 }
 
@@ -361,7 +372,7 @@ TEST_F(QuarnInTmux, AClosedTerminalLeavesTheRescue) {
   session_->Send({"-l", "PATH=/nonexistent " + Lone_Quarn() + " /noexplode"});
   session_->Send({"Enter"});
   ASSERT_NO_FATAL_FAILURE(Type_Below_The_First_Units_Orders("LERNE Hiebwaffen"));
-  session_->Tmux({"kill-server"});
+  ASSERT_NO_FATAL_FAILURE(End_Server());
   const fs::path rescue = session_->Dir() / "QUARN_R.TXT";
   ASSERT_TRUE(session_->Wait([&] {
     return fs::exists(rescue) && e2e::Read_File(rescue).find("NAECHSTER") != std::string::npos;
