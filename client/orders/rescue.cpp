@@ -10,6 +10,7 @@
 #include "platform/cp437.h"
 #include "platform/doserror.h"
 #include "platform/files.h"
+#include "toolkit/batch.h"
 #include "toolkit/boxes.h"
 #include "toolkit/editor/editor.h"
 #include "toolkit/screen.h"
@@ -71,8 +72,10 @@ void Write_Part(const std::string& name, const std::string& bytes) {
 }
 
 // The three answers of the offer: a question box whose buttons are "Ja",
-// "Nein" and "Löschen" (ENTER on "Nein"); ESC is "Nein".
+// "Nein" and "Löschen" (ENTER on "Nein"); ESC is "Nein".  Without a
+// terminal it is a question as every other (--yes takes the rescue over).
 char Ask_Take_Keep_Delete(const std::string& text) {
+  if (Batch.on) return INFO(text, Info_No_Yes_Esc);
   INFO(text + "STAYON", Info_No_Yes_Esc);
   int lines = 1;
   for (char c : text) lines += c == ';';

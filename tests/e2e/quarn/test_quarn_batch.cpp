@@ -295,6 +295,30 @@ TEST_F(QuarnBatch, TheOutdatedOrdersFileQuestion) {
   EXPECT_EQ(File("BEFEHLE.bak"), old_orders);
 }
 
+// A rescue left by a run that was ended from outside is a question like any
+// other: without an answer the run ends and the rescue stays; --yes takes it
+// over, its orders go into the orders file and the rescue goes.
+TEST_F(QuarnBatch, ARescueIsAQuestionThatYesTakesOver) {
+  First_Start();
+  const std::string rescued =
+      "PARTEI 42 \"nordlicht\"     ;Jahr/Monat 0301\r\n\r\nEINHEIT 101\r\n  LERNE Taktik\r\n\r\nNAECHSTER\r\n";
+  Write("QUARN_R.TXT", rescued);
+  auto r = Run({"--orders"});
+  EXPECT_EQ(r.status, 7);
+  EXPECT_NE(r.err.find("Eine unterbrochene Sitzung hat ihre Arbeit gerettet: Befehle in QUARN_R.TXT."),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(File("QUARN_R.TXT"), rescued);
+  EXPECT_FALSE(fs::exists(dir_ / "BEFEHLE.TXT"));
+
+  r = Run({"--orders", "--yes"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(File("BEFEHLE.TXT").find("EINHEIT 101    ;Wache von Kornau, 20 Pers.\r\n  LERNE Taktik\r\n"),
+            std::string::npos)
+      << File("BEFEHLE.TXT");
+  EXPECT_FALSE(fs::exists(dir_ / "QUARN_R.TXT"));
+}
+
 TEST_F(QuarnBatch, DryRunSavesNothing) {
   First_Start();
   Later_Report();
