@@ -16,7 +16,7 @@ namespace {
 constexpr std::size_t BLOCK = 1 << 16;
 constexpr std::size_t MAXORDER = order_reader::MAXORDER;
 constexpr std::size_t MAXWORD = order_reader::MAXWORD;
-constexpr std::size_t LIMIT = 60;  // of an order quoted in a message
+constexpr std::size_t LIMIT = order_reader::LIMIT_QUOTED;
 }  // namespace
 
 void order_reader::open_fd(int descriptor) {
@@ -151,7 +151,7 @@ std::size_t shortcutline(const unsigned char *s, const unsigned char *e, char *o
 // Bytes are taken straight from the input's block; carriage returns are
 // dropped and a Ctrl-Z ends the input, as getch does.
 bool order_reader::get_order() {
-  order_buf_.len = 0;
+  set_text(order_buf_.chars, 0);
   if (at_eof_) return false;
   input &in = in_;
   long &line_no = line_no_;
@@ -299,27 +299,26 @@ done:
 
 std::string_view order_reader::limit_order() {
   if (order_buf_.len > LIMIT) {
-    std::memcpy(order_buf_.chars + LIMIT, "...", 3);
-    order_buf_.len = LIMIT + 3;
+    // A copy, so that the words read from the order keep their bytes.
+    if (text_ != shortened_) std::memcpy(shortened_, text_, LIMIT);
+    std::memcpy(shortened_ + LIMIT, "...", 3);
+    set_text(shortened_, LIMIT + 3);
   }
   return order();
 }
 
 void order_reader::set_order(std::string_view text) {
-  order_buf_.len = text.size() < MAXORDER ? text.size() : MAXORDER;
-  if (order_buf_.len) std::memmove(order_buf_.chars, text.data(), order_buf_.len);
+  const std::size_t n = text.size() < MAXORDER ? text.size() : MAXORDER;
+  if (n) std::memmove(order_buf_.chars, text.data(), n);
+  set_text(order_buf_.chars, n);
 }
 
-std::string_view order_reader::igetstr(std::size_t start) {
-  cursor_ = start;
-  return getstr();
-}
-
-std::string_view order_reader::getstr() {
+std::string_view order_reader::next_word() {
   std::size_t &cursor = cursor_;
   wordbuf &word = word_;
+  word.known.chars = word.chars;
   const std::size_t n = order_buf_.len;
-  const char *s = order_buf_.chars;
+  const char *s = text_;
   // A message may have shortened the order behind the cursor: its rest is gone.
   if (cursor > n) cursor = n;
   std::size_t start = cursor;

@@ -1,7 +1,8 @@
-// The matching of words against the vocabulary tables.  Every table has an
-// index made at compile time: all abbreviations of up to sixteen letters in
-// a small hash table, each giving the earliest entry it begins; longer words
-// are compared with the entries of their first letter, in table order.
+// The matching of words against the vocabulary tables.  An index made at
+// compile time holds all abbreviations of up to sixteen letters of all
+// tables in one hash table, each giving per table the earliest entry it
+// begins; longer words are compared with the entries of their first letter,
+// in table order.
 #include "checker/vocabulary.h"
 
 #include <cstring>
@@ -60,7 +61,6 @@ static_assert(padded_words());
 
 constexpr std::size_t MAXENTRY = 48;  // longer than the longest entry of any table
 constexpr std::size_t MAXCOUNT = 64;
-constexpr std::size_t MAXSLOTS = 2048;
 
 // The bytes p[0..n) (n <= 8) as a little-endian number.
 constexpr std::uint64_t bytes_le(const char *p, std::size_t n) {
@@ -81,40 +81,27 @@ struct prefix_mask_table {
 };
 constexpr prefix_mask_table prefix_masks;
 
-struct table_index {
-  // An abbreviation: the first n letters of an entry; n = 0: empty slot.
-  struct slot {
-    unsigned char entry = 0;
-    unsigned char n = 0;
-  };
+constexpr std::size_t hash16(std::uint64_t lo, std::uint64_t hi, std::size_t n) {
+  const std::uint64_t h = (lo ^ ((hi << 29) | (hi >> 35)) ^ n) * 0x9E3779B97F4A7C15ull;
+  return static_cast<std::size_t>(h >> 32);
+}
 
+// The entries of one table in lower case, for words longer than a key.
+struct long_words {
   std::size_t longest = 0;
   char lower[MAXCOUNT][MAXENTRY] = {};
-  std::uint64_t head_lo[MAXCOUNT] = {}, head_hi[MAXCOUNT] = {};  // the first sixteen of lower[]
   unsigned char length[MAXCOUNT] = {};
   unsigned char order[MAXCOUNT] = {};
   unsigned char first[257] = {};  // order[first[c] .. first[c + 1]) begin with c
-  slot slots[MAXSLOTS] = {};
-  std::size_t mask = 0;
 
-  // Whether the slot holds the abbreviation given as its halves and length.
-  constexpr bool holds(const slot &s, std::uint64_t lo, std::uint64_t hi, std::size_t n) const {
-    return s.n == n && (head_lo[s.entry] & prefix_masks.lo[n]) == lo &&
-           (head_hi[s.entry] & prefix_masks.hi[n]) == hi;
-  }
-
-  constexpr explicit table_index(std::span<const std::string_view> t) {
+  constexpr explicit long_words(std::span<const std::string_view> t) {
     const std::size_t n = t.size();
-    std::size_t abbreviations = 0;
     for (std::size_t i = 0; i < n; ++i) {
       const std::size_t len = t[i].size();
       for (std::size_t j = 0; j < len; ++j)
         lower[i][j] = static_cast<char>(asciilower(static_cast<unsigned char>(t[i][j])));
       length[i] = static_cast<unsigned char>(len);
       if (len > longest) longest = len;
-      abbreviations += len < KEYED_LENGTH ? len : KEYED_LENGTH;
-      head_lo[i] = bytes_le(lower[i], 8);
-      head_hi[i] = bytes_le(lower[i] + 8, 8);
     }
     std::size_t at = 0;
     for (int c = 0; c < 256; ++c) {
@@ -123,43 +110,102 @@ struct table_index {
         if (static_cast<unsigned char>(lower[i][0]) == c) order[at++] = static_cast<unsigned char>(i);
     }
     first[256] = static_cast<unsigned char>(at);
-    std::size_t size = 16;
-    while (size < 2 * abbreviations) size *= 2;
-    mask = size - 1;
-    // In table order, so that an abbreviation keeps the earliest entry.
-    for (std::size_t i = 0; i < n; ++i)
-      for (std::size_t m = 1; m <= length[i] && m <= KEYED_LENGTH; ++m) {
-        const std::uint64_t lo = head_lo[i] & prefix_masks.lo[m], hi = head_hi[i] & prefix_masks.hi[m];
-        std::size_t k = hash16(lo, hi, m) & mask;
-        while (slots[k].n && !holds(slots[k], lo, hi, m)) k = (k + 1) & mask;
-        if (!slots[k].n) slots[k] = slot{static_cast<unsigned char>(i), static_cast<unsigned char>(m)};
-      }
   }
 
-  // Checks made when the index is built: entries fit, the table of slots
-  // holds every abbreviation with room to spare.
+  // Entries fit.
   static constexpr bool fits(std::span<const std::string_view> t) {
-    std::size_t abbreviations = 0;
-    for (const std::string_view w : t) {
+    for (const std::string_view w : t)
       if (w.empty() || w.size() >= MAXENTRY) return false;
-      abbreviations += w.size() < KEYED_LENGTH ? w.size() : KEYED_LENGTH;
+    return t.size() <= MAXCOUNT;
+  }
+
+  // The first entry that the word (longer than a key) begins, or -1.
+  int find(const unsigned char *w, std::size_t n) const {
+    if (n > longest) return -1;
+    const unsigned char c = asciilower(w[0]);
+    for (int k = first[c]; k < first[c + 1]; ++k) {
+      const int i = order[k];
+      if (n > length[i]) continue;
+      const char *e = lower[i];
+      std::size_t j = 0;
+      while (j < n && asciilower(w[j]) == static_cast<unsigned char>(e[j])) ++j;
+      if (j >= n) return i;
     }
-    return t.size() <= MAXCOUNT && 2 * abbreviations <= MAXSLOTS;
+    return -1;
   }
 };
 
-static_assert(table_index::fits(keywords) && table_index::fits(parameters) &&
-              table_index::fits(options) && table_index::fits(skillnames) &&
-              table_index::fits(directions) && table_index::fits(shiptypes) &&
-              table_index::fits(itemnames[0]) && table_index::fits(itemnames[1]) &&
-              table_index::fits(spellnames));
+static_assert(long_words::fits(keywords) && long_words::fits(parameters) &&
+              long_words::fits(options) && long_words::fits(skillnames) &&
+              long_words::fits(directions) && long_words::fits(shiptypes) &&
+              long_words::fits(itemnames[0]) && long_words::fits(itemnames[1]) &&
+              long_words::fits(spellnames));
 
-constexpr table_index indices[T_COUNT] = {
-    table_index(tables[T_KEYWORDS]),   table_index(tables[T_PARAMS]),
-    table_index(tables[T_OPTIONS]),    table_index(tables[T_SKILLS]),
-    table_index(tables[T_DIRECTIONS]), table_index(tables[T_SHIPS]),
-    table_index(tables[T_ITEMS]),      table_index(tables[T_PLURALS]),
-    table_index(tables[T_SPELLS])};
+constexpr long_words long_indices[T_COUNT] = {
+    long_words(tables[T_KEYWORDS]),   long_words(tables[T_PARAMS]),
+    long_words(tables[T_OPTIONS]),    long_words(tables[T_SKILLS]),
+    long_words(tables[T_DIRECTIONS]), long_words(tables[T_SHIPS]),
+    long_words(tables[T_ITEMS]),      long_words(tables[T_PLURALS]),
+    long_words(tables[T_SPELLS])};
+
+// All abbreviations of up to sixteen letters of every entry of every table,
+// in one hash table: each slot gives, for every table, the earliest entry
+// that begins with it (-1: none), so that a word is looked up once for all
+// the tables it is tried in.  A slot of 32 bytes lies in one cache line.
+struct word_index {
+  struct alignas(32) slot {
+    std::uint64_t lo = 0, hi = 0;  // the abbreviation's bytes, zero behind it
+    unsigned char n = 0;           // its length; 0: an empty slot
+    signed char entry[T_COUNT] = {};
+  };
+  static constexpr std::size_t SLOTS = 2048;
+  slot slots[SLOTS] = {};
+  std::size_t used = 0;
+
+  const slot *find(std::uint64_t lo, std::uint64_t hi, std::size_t n, std::size_t hash) const {
+    for (std::size_t k = hash & (SLOTS - 1);; k = (k + 1) & (SLOTS - 1)) {
+      const slot &s = slots[k];
+      if (!s.n) return nullptr;
+      if (s.n == n && s.lo == lo && s.hi == hi) return &s;
+    }
+  }
+
+  constexpr word_index() {
+    // In table order, so that an abbreviation keeps the earliest entry.
+    for (int t = 0; t < T_COUNT; ++t)
+      for (std::size_t i = 0; i < tables[t].size(); ++i) {
+        const std::string_view w = tables[t][i];
+        char head[KEYED_LENGTH] = {};
+        for (std::size_t j = 0; j < w.size() && j < KEYED_LENGTH; ++j)
+          head[j] = static_cast<char>(asciilower(static_cast<unsigned char>(w[j])));
+        const std::uint64_t head_lo = bytes_le(head, 8), head_hi = bytes_le(head + 8, 8);
+        for (std::size_t m = 1; m <= w.size() && m <= KEYED_LENGTH; ++m) {
+          const std::uint64_t lo = head_lo & prefix_masks.lo[m], hi = head_hi & prefix_masks.hi[m];
+          std::size_t k = hash16(lo, hi, m) & (SLOTS - 1);
+          while (slots[k].n && !(slots[k].n == m && slots[k].lo == lo && slots[k].hi == hi))
+            k = (k + 1) & (SLOTS - 1);
+          slot &s = slots[k];
+          if (!s.n) {
+            s.lo = lo;
+            s.hi = hi;
+            s.n = static_cast<unsigned char>(m);
+            for (signed char &e : s.entry) e = -1;
+            ++used;
+          }
+          if (s.entry[t] < 0) s.entry[t] = static_cast<signed char>(i);
+        }
+      }
+  }
+};
+
+constexpr word_index abbreviations;
+// Room to spare: probes stay short.
+static_assert(abbreviations.used * 5 <= word_index::SLOTS * 3);
+static_assert(sizeof(word_index::slot) == 32);
+
+// For a word that is in no table.
+constexpr signed char no_entries[T_COUNT] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
+static_assert(sizeof no_entries == T_COUNT);
 
 // Eight bytes with the ASCII capitals made small, all at once.
 constexpr std::uint64_t lower8(std::uint64_t x) {
@@ -202,46 +248,25 @@ inline void word16(const unsigned char *w, std::size_t n, std::uint64_t &lo, std
 }  // namespace
 
 int lookup_entry(table_id id, std::string_view word, const keyed_word *known) {
-  const table_index &t = indices[id];
   const std::size_t n = word.size();
-  if (n == 0 || n > t.longest) return -1;
+  if (n == 0) return -1;
   const unsigned char *w = reinterpret_cast<const unsigned char *>(word.data());
-  // The first letter is known to begin an entry (see lookup).
-  const unsigned char c = asciilower(w[0]);
-  if (n <= KEYED_LENGTH) {
-    std::uint64_t lo, hi;
-    std::size_t h;
-    if (known) {
-      word_key &key = known->key;
-      if (!known->keyed) {
-        bytes16(known->chars).lowered().first(n).halves(key.lo, key.hi);
-        key.hash = hash16(key.lo, key.hi, n);
-        known->keyed = true;
-      }
-      lo = key.lo;
-      hi = key.hi;
-      h = key.hash;
-    } else {
-      word16(w, n, lo, hi);
-      lo = lower8(lo);
-      hi = lower8(hi);
-      h = hash16(lo, hi, n);
-    }
-    for (std::size_t k = h & t.mask;; k = (k + 1) & t.mask) {
-      const table_index::slot &s = t.slots[k];
-      if (!s.n) return -1;
-      if (t.holds(s, lo, hi, n)) return s.entry;
-    }
+  if (n > KEYED_LENGTH) return long_indices[id].find(w, n);
+  std::uint64_t lo, hi;
+  if (known) {
+    bytes16(known->chars).lowered().first(n).halves(lo, hi);
+  } else {
+    word16(w, n, lo, hi);
+    lo = lower8(lo);
+    hi = lower8(hi);
   }
-  for (int k = t.first[c]; k < t.first[c + 1]; ++k) {
-    const int i = t.order[k];
-    if (n > t.length[i]) continue;
-    const char *e = t.lower[i];
-    std::size_t j = 0;
-    while (j < n && asciilower(w[j]) == static_cast<unsigned char>(e[j])) ++j;
-    if (j >= n) return i;
+  const word_index::slot *s = abbreviations.find(lo, hi, n, hash16(lo, hi, n));
+  const signed char *entries = s ? s->entry : no_entries;
+  if (known) {
+    known->entries = entries;
+    known->keyed = true;
   }
-  return -1;
+  return entries[id];
 }
 
 bool agrees(std::string_view word, std::string_view entry) {

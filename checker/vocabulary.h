@@ -246,28 +246,20 @@ inline constexpr std::span<const std::string_view> tables[T_COUNT] = {
 // The entries of a table, in table order.
 constexpr std::span<const std::string_view> table_words(table_id t) { return tables[t]; }
 
-// The key of a word for the lookup: its first sixteen bytes in lower case
-// as two little-endian halves (zero behind the word) and their hash.
-struct word_key {
-  std::uint64_t lo = 0, hi = 0;
-  std::size_t hash = 0;
-};
+// Words of up to this many bytes are found by their key (their bytes in
+// lower case) in one index of all tables; longer ones by comparison.
 constexpr std::size_t KEYED_LENGTH = 16;
 
 // A word in a buffer that has sixteen readable bytes from its start (the
-// order reader's word buffer), with its key once a lookup has made it: one
-// key serves all the tables the word is looked up in.
+// order reader's buffers), with what the index knows of it once a lookup
+// wanted it: for each table the entry it abbreviates, or -1.  One probe
+// serves all the tables the word is looked up in.
 struct keyed_word {
   const char *chars = nullptr;
   std::size_t len = 0;
   mutable bool keyed = false;
-  mutable word_key key;
+  mutable const signed char *entries = nullptr;
 };
-
-constexpr std::size_t hash16(std::uint64_t lo, std::uint64_t hi, std::size_t n) {
-  const std::uint64_t h = (lo ^ ((hi << 29) | (hi >> 35)) ^ n) * 0x9E3779B97F4A7C15ull;
-  return static_cast<std::size_t>(h >> 32);
-}
 
 // For each byte, the tables that have an entry beginning with it (in either
 // case): most words that match nothing (numbers, say) fail on it at once.
@@ -293,6 +285,7 @@ int lookup_entry(table_id t, std::string_view word, const keyed_word *known);
 // word matches nothing.  `known`, when given, is the word in its buffer.
 inline int lookup(table_id t, std::string_view word, const keyed_word *known = nullptr) {
   if (word.empty() || !(first_letters.of[static_cast<unsigned char>(word[0])] & (1u << t))) return -1;
+  if (known && known->keyed) return known->entries[t];
   return lookup_entry(t, word, known);
 }
 

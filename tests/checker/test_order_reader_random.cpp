@@ -1,6 +1,7 @@
 // The order reader on random input: plain lines taken whole read as byte by
 // byte, and words come out as the rule says.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <random>
 #include <string>
@@ -11,8 +12,8 @@
 
 namespace {
 
-// Plain lines are taken whole; every input must read into the same orders
-// and line numbers as when each byte is looked at.
+// Plain lines are taken whole; every input must read into the same orders,
+// line numbers and words as when each byte is looked at.
 TEST(CheckerRobustness, PlainLinesReadAsByteByByte) {
   std::mt19937 rng(99u);
   // Mostly letters and single blanks, now and then a byte that needs care,
@@ -38,17 +39,33 @@ TEST(CheckerRobustness, PlainLinesReadAsByteByByte) {
         if (letter(rng) % 4 == 0) data += '\n';
       }
     }
-    orakel::order_reader fast, slow;
+    // From memory, which is read no further than it goes, and from a file
+    // descriptor, whose block the reader owns.
+    int pipe_fds[2];
+    ASSERT_EQ(::pipe(pipe_fds), 0);
+    ASSERT_EQ(::write(pipe_fds[1], data.data(), data.size()), static_cast<ssize_t>(data.size()));
+    ::close(pipe_fds[1]);
+    orakel::order_reader fast, from_fd, slow;
     slow.set_line_shortcut(false);
     fast.open_memory(data);
+    from_fd.open_fd(pipe_fds[0]);
     slow.open_memory(data);
-    for (int n = 0;; ++n) {
-      bool a = fast.get_order(), b = slow.get_order();
-      ASSERT_EQ(a, b) << "case " << i << " order " << n;
-      ASSERT_EQ(fast.order(), slow.order()) << "case " << i << " order " << n;
-      ASSERT_EQ(fast.line_no(), slow.line_no()) << "case " << i << " order " << n;
-      if (!a) break;
+    for (orakel::order_reader *r : {&fast, &from_fd}) {
+      slow.open_memory(data);
+      for (int n = 0;; ++n) {
+        bool a = r->get_order(), b = slow.get_order();
+        ASSERT_EQ(a, b) << "case " << i << " order " << n;
+        ASSERT_EQ(r->order(), slow.order()) << "case " << i << " order " << n;
+        ASSERT_EQ(r->line_no(), slow.line_no()) << "case " << i << " order " << n;
+        // And into the same words, however each reader keeps them.
+        for (std::string_view w = r->igetstr(0), v = slow.igetstr(0);; w = r->getstr(), v = slow.getstr()) {
+          ASSERT_EQ(w, v) << "case " << i << " order " << n;
+          if (w.empty()) break;
+        }
+        if (!a) break;
+      }
     }
+    ::close(pipe_fds[0]);
   }
 }
 
