@@ -368,7 +368,7 @@ std::string_view order_reader::next_word() {
 
 int order_reader::geti() { return atoip(getstr()); }
 
-int atoi16(std::string_view w) {
+int atoi16_any(std::string_view w) {
   std::size_t i = 0;
   while (i < w.size() && iswhite(static_cast<unsigned char>(w[i]))) ++i;
   bool negative = false;
@@ -385,9 +385,5 @@ int atoi16(std::string_view w) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(v));
 }
 
-int atoip(std::string_view w) {
-  int n = atoi16(w);
-  return n < 0 ? 0 : n;
-}
 
 }  // namespace orakel

@@ -10,6 +10,7 @@
 
 #include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -154,9 +155,26 @@ class order_reader {
 };
 
 // The word's number as a 16-bit signed value (low 16 bits), without floor.
-int atoi16(std::string_view word);
+int atoi16_any(std::string_view word);
+inline int atoi16(std::string_view word) {
+  // Most numbers are plain digits: their value at once.
+  if (!word.empty() && word.size() <= 9) {
+    std::uint32_t v = 0;
+    std::size_t i = 0;
+    for (; i < word.size(); ++i) {
+      const std::uint32_t d = static_cast<unsigned char>(word[i]) - static_cast<std::uint32_t>('0');
+      if (d > 9) break;
+      v = v * 10u + d;
+    }
+    if (i == word.size()) return static_cast<std::int16_t>(static_cast<std::uint16_t>(v & 0xFFFFu));
+  }
+  return atoi16_any(word);
+}
 // The same, negative values read as 0.
-int atoip(std::string_view word);
+inline int atoip(std::string_view word) {
+  const int n = atoi16(word);
+  return n < 0 ? 0 : n;
+}
 inline bool iswhite(int c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }

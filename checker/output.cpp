@@ -97,16 +97,13 @@ void echo_line::text(std::string_view s) {
   append("\"");
 }
 
-void echo_line::porder() {
-  if (on_) {
-    // The indentation goes in front of the line and the line feed behind it,
-    // so that the line is written in one piece.
-    const std::size_t blanks = 4 * static_cast<std::size_t>(indent_);
-    char *const line = checked_buf_ + LEAD - blanks;
-    checked_buf_[LEAD + len_] = '\n';
-    out_.put_padded(std::string_view(line, blanks + len_ + 1));
-  }
-  len_ = 0;
+void echo_line::write_line() {
+  // The indentation goes in front of the line and the line feed behind it,
+  // so that the line is written in one piece.
+  const std::size_t blanks = 4 * static_cast<std::size_t>(indent_);
+  char *const line = checked_buf_ + LEAD - blanks;
+  checked_buf_[LEAD + len_] = '\n';
+  out_.put_padded(std::string_view(line, blanks + len_ + 1));
 }
 
 void echo_line::wrap(char *text, std::size_t size) {

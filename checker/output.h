@@ -140,7 +140,10 @@ class echo_line {
   // lines of at most 68 characters when it does not fit behind the line.
   void text(std::string_view s);
   // Ends the line: written when the echo is on, emptied in any case.
-  void porder();
+  void porder() {
+    if (on_) write_line();
+    len_ = 0;
+  }
 
   // Breaks a text in place into lines of at most 68 characters where it has
   // white space.
@@ -172,6 +175,7 @@ class echo_line {
   }
   void append_number(long n);
   void append_quoted(std::string_view s);
+  void write_line();
 
   bool on_;
   outstream &out_;

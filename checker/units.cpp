@@ -45,14 +45,12 @@ void unit_book::awarning(std::string_view message) {
 // Memory for copies of orders, taken in large blocks; all are released by
 // free_units at the end of a party block.
 char *unit_book::cmalloc(std::size_t size) {
-  constexpr std::size_t BLOCKSIZE = 1 << 16;
   if (size == 0) size = 1;
   if (size > memory_limit_ - memory_used_) throw std::bad_alloc();
   if (size > block_left_) {
-    const std::size_t get = size > BLOCKSIZE ? size : BLOCKSIZE;
-    memory_blocks_.emplace_back(new char[get]);
-    block_next_ = memory_blocks_.back().get();
-    block_left_ = get;
+    if (blocks_used_ == memory_blocks_.size()) memory_blocks_.emplace_back(new char[BLOCKSIZE]);
+    block_next_ = memory_blocks_[blocks_used_++].get();
+    block_left_ = BLOCKSIZE;
   }
   char *p = block_next_;
   block_next_ += size;
@@ -62,6 +60,7 @@ char *unit_book::cmalloc(std::size_t size) {
 }
 
 unit_book::textcopy unit_book::copy_order() {
+  static_assert(order_reader::MAXORDER + 1 <= BLOCKSIZE);
   const std::string_view order = in_.order();
   char *p = cmalloc(order.size() + 1);
   if (!order.empty()) std::memcpy(p, order.data(), order.size());
@@ -261,7 +260,7 @@ void unit_book::free_units() {
     unit_pages_.clear();
     block_stamp_ = 1;
   }
-  memory_blocks_.clear();
+  blocks_used_ = 0;
   block_next_ = nullptr;
   block_left_ = 0;
   order_unit_ = NO_UNIT;

@@ -93,6 +93,7 @@ class unit_book {
   // An order a unit may give once (a long order, LIEFERE): stored the first
   // time, an error quoting the first one after that.
   void only_once(const unit &u, long &line, textcopy &order, std::string_view what);
+  // At most BLOCKSIZE bytes (an order and its end).
   char *cmalloc(std::size_t size);
   // A message about the current order: error or warning on its line.
   void anerror(std::string_view message);
@@ -104,11 +105,34 @@ class unit_book {
   reporter &report_;
   std::string message_buf_;
 
-  std::vector<unit> units_;  // oldest first; the list is walked newest first
+  // The records of a party block in pages that never move: the list grows
+  // without copying what it holds, and its pages are kept for the next block
+  // (a party's records go to memory the first party made ready).
+  class unit_list {
+   public:
+    unit &operator[](std::size_t i) { return pages_[i / PAGE][i % PAGE]; }
+    const unit &operator[](std::size_t i) const { return pages_[i / PAGE][i % PAGE]; }
+    std::size_t size() const { return size_; }
+    void push_back(const unit &u) {
+      if (size_ == pages_.size() * PAGE) pages_.emplace_back(new unit[PAGE]);
+      (*this)[size_++] = u;
+    }
+    void clear() { size_ = 0; }
+
+   private:
+    static constexpr std::size_t PAGE = 1024;
+    std::vector<std::unique_ptr<unit[]>> pages_;
+    std::size_t size_ = 0;
+  };
+
+  unit_list units_;  // oldest first; the list is walked newest first
   std::vector<std::unique_ptr<unit_page>> unit_pages_;
   std::uint32_t block_stamp_ = 1;
-  // Blocks of memory handed out by cmalloc, released by free_units.
+  // Blocks of memory handed out by cmalloc; free_units takes back what they
+  // hold and keeps them for the next party block.
+  static constexpr std::size_t BLOCKSIZE = 1 << 16;
   std::vector<std::unique_ptr<char[]>> memory_blocks_;
+  std::size_t blocks_used_ = 0;
   char *block_next_ = nullptr;
   std::size_t block_left_ = 0;
   std::size_t memory_used_ = 0;
