@@ -108,10 +108,34 @@ inline bytes16 line_bytes(const unsigned char *s, std::size_t i, std::size_t ava
 std::size_t shortcutline(const unsigned char *s, const unsigned char *e, char *out,
                          const unsigned char *&end) {
   const std::size_t avail = static_cast<std::size_t>(e - s);
-  std::size_t o = 0, i = 0;
-  bool quote = false;
-  bool opened = false;       // inside a quotation that has kept nothing yet
+  std::size_t i = 0;
   bool blank_before = true;  // the line's start counts as white space
+  // Up to the first byte that needs a look, the order is the line as it
+  // stands: taken sixteen bytes at a time with as little as that needs.
+  while (avail - i >= 16) {
+    const bytes16 x(s + i);
+    const unsigned blanks = x.eq(' ');
+    const unsigned special = x.below(0x20) | x.eq('"') | x.eq(';') |
+                             ((blanks & ((blanks << 1) | (blank_before ? 1u : 0u))) & 0xFFFFu);
+    x.store(out + i);
+    if (special) {
+      const unsigned k = static_cast<unsigned>(std::countr_zero(special));
+      if (k > 0) blank_before = (blanks >> (k - 1)) & 1u;
+      i += k;
+      if (i >= MAXORDER) return NOT_PLAIN;
+      if (s[i] == '\n' || s[i] == ';') {
+        end = s + i;
+        return i;
+      }
+      break;  // the rest as below
+    }
+    blank_before = blanks >> 15;
+    i += 16;
+    if (i >= MAXORDER) return NOT_PLAIN;
+  }
+  std::size_t o = i;
+  bool quote = false;
+  bool opened = false;  // inside a quotation that has kept nothing yet
   while (i < avail) {
     const bytes16 x = line_bytes(s, i, avail);
     const unsigned blanks = x.eq(' ');

@@ -65,7 +65,13 @@ class order_reader {
     const std::size_t n = order_buf_.len;
     std::size_t start = cursor_;
     if (start < n && text_[start] == ' ') ++start;
-    if (start < n && text_[start] != ' ') {
+    if (start >= n) {  // the order's end
+      cursor_ = n;
+      word_.known.chars = text_ + n;
+      word_.known.len = 0;
+      return {text_ + n, 0};
+    }
+    if (text_[start] != ' ') {
       const bytes16 x(text_ + start);
       unsigned stop = x.eq(' ') | x.eq('_');
       if (n - start < 16) stop |= 1u << (n - start);
