@@ -38,6 +38,7 @@ bool TReport_File::Open(const std::string& path) {
   block_len_ = block_pos_ = 0;
   skip_lf_ = at_end_ = eof_ = false;
   consumed_ = 0;
+  lf_taken_ = 0;
   line_.clear();
   line_.reserve(Report_Max_Line + 1);
   return true;
@@ -51,6 +52,7 @@ void TReport_File::Open_Bytes(std::string bytes) {
   block_len_ = block_pos_ = 0;
   skip_lf_ = at_end_ = eof_ = false;
   consumed_ = 0;
+  lf_taken_ = 0;
   line_.clear();
   line_.reserve(Report_Max_Line + 1);
 }
@@ -146,6 +148,41 @@ inline const char* TReport_File::Scan_Line(const char* p, const char* end) {
 int TReport_File::Report_Line() {
   ++line_count_;
   if (!line_.empty()) line_.clear();
+  consumed_ += lf_taken_;  // the LF of the last line's CR LF counts from now on
+  lf_taken_ = 0;
+#if defined(__SSE2__)
+  // Most lines are short: when the first sixteen bytes hold the line's end
+  // (and the block a byte more, for the LF of a CR LF), one look at them
+  // finds its end and its marks.
+  if (!skip_lf_ && block_len_ - block_pos_ > 16) {
+    const char* p = block_ + block_pos_;
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    auto bits = [](__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); };
+    const unsigned ends = bits(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
+    if (ends) {
+      const unsigned k = static_cast<unsigned>(__builtin_ctz(ends));
+      const unsigned before_end = (1u << k) - 1;
+      const unsigned semis = bits(_mm_cmpeq_epi8(v, _mm_set1_epi8(';'))) & before_end;
+      unsigned quotes = bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('"'))) & before_end;
+      semi_ = semis ? static_cast<size_t>(__builtin_ctz(semis)) : std::string::npos;
+      quote_[0] = quotes ? static_cast<size_t>(__builtin_ctz(quotes)) : std::string::npos;
+      quotes &= quotes - 1;
+      quote_[1] = quotes ? static_cast<size_t>(__builtin_ctz(quotes)) : std::string::npos;
+      // A CR LF is taken at once; a CR alone ends the line as well.
+      lf_taken_ = p[k] == '\r' && p[k + 1] == '\n' ? 1 : 0;
+      block_pos_ += k + 1 + lf_taken_;
+      consumed_ += static_cast<int64_t>(k + 1);
+      view_ = std::string_view(p, k);
+      return static_cast<int>(k);
+    }
+  }
+#endif
+  return Line_In_Pieces();
+}
+
+// The other lines: longer ones, lines across blocks, the file's end.  Out of
+// line, so that the short way above needs no registers of its own.
+__attribute__((noinline)) int TReport_File::Line_In_Pieces() {
   view_ = {};
   semi_ = quote_[0] = quote_[1] = std::string::npos;
   bool any = false;
@@ -172,8 +209,11 @@ int TReport_File::Report_Line() {
     block_pos_ += piece;
     consumed_ += static_cast<int64_t>(piece);
     if (q < end) {
-      skip_lf_ = *q == '\r';
-      ++block_pos_;
+      // The LF of a CR LF is taken now when it is in the block, else at the
+      // next line.
+      lf_taken_ = *q == '\r' && q + 1 < end && q[1] == '\n' ? 1 : 0;
+      skip_lf_ = *q == '\r' && q + 1 == end;
+      block_pos_ += 1 + lf_taken_;
       ++consumed_;
       if (line_.empty()) {
         view_ = std::string_view(p, piece);  // the whole line is in the block
@@ -192,9 +232,14 @@ int TReport_File::Report_Line() {
 }
 
 std::string_view TReport_File::Cut_Line() const {
-  std::string_view s = view_;
-  if (semi_ != std::string::npos) s = s.substr(0, semi_);
-  return Trim(s);
+  // Trim of the line up to its ";", on the view's bytes at once.
+  const char* const b = view_.data();
+  size_t end = semi_ != std::string::npos ? semi_ : view_.size();
+  size_t first = 0;
+  while (first < end && b[first] == ' ') ++first;
+  if (first == end) return {};
+  while (b[end - 1] == ' ') --end;
+  return std::string_view(b + first, end - first);
 }
 
 std::string_view TReport_File::Unquoted_Line() const {

@@ -77,6 +77,7 @@ class TReport_File {
  private:
   bool Fill();
   const char* Scan_Line(const char* p, const char* end);
+  int Line_In_Pieces();
 
   FILE* file_ = nullptr;
   std::string memory_;  // the bytes of Open_Bytes
@@ -89,7 +90,8 @@ class TReport_File {
   size_t read_pos_ = 0;
   size_t block_len_ = 0;
   size_t block_pos_ = 0;
-  bool skip_lf_ = false;  // the last line ended with CR
+  bool skip_lf_ = false;  // the last line ended with CR at the block's end
+  int lf_taken_ = 0;      // the LF of its CR LF was taken with it (counted with the next line)
   bool at_end_ = false;   // no more bytes to read
   bool eof_ = false;
   std::string line_;       // a line that spans blocks, put together

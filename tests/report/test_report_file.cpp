@@ -48,6 +48,42 @@ TEST(ReportLines, CrLfAcrossABlockBoundaryIsOneLineEnd) {
   EXPECT_EQ(lines[6], "third");
 }
 
+// Short lines with every line end, wherever the blocks end: the lines, and
+// the position after each (the LF of a CR LF counts with the next line), as
+// a plain walk over the bytes gives them.
+TEST(ReportLines, ShortLinesAtEveryPlaceOfTheBlocks) {
+  std::string bytes;
+  unsigned seed = 7;
+  auto next = [&seed](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  while (bytes.size() < 3 * static_cast<size_t>(Report_Block_Size)) {
+    bytes += std::string(next(20), "x;\" \x81"[next(4)]);
+    bytes += std::vector<std::string>{"\r\n", "\n", "\r"}[next(3)];
+  }
+  std::vector<std::string> want_lines;
+  std::vector<int64_t> want_positions;
+  for (size_t i = 0, start = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\r' && bytes[i] != '\n') continue;
+    want_lines.push_back(bytes.substr(start, i - start));
+    want_positions.push_back(static_cast<int64_t>(i + 1));
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  TReport_File f;
+  f.Open_Bytes(bytes);
+  std::vector<std::string> lines;
+  std::vector<int64_t> positions;
+  while (f.Report_Line() >= 0) {
+    lines.emplace_back(f.Line());
+    positions.push_back(f.Position());
+  }
+  EXPECT_EQ(lines, want_lines);
+  EXPECT_EQ(positions, want_positions);
+  EXPECT_EQ(f.Position(), static_cast<int64_t>(bytes.size()));
+}
+
 TEST(ReportLines, LongLinesAcrossBlocksAndOtherBytesKept) {
   std::string a(1500, 'a');
   std::string bytes;
