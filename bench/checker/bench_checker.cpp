@@ -17,11 +17,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "checker/orakel.h"
 #include "checker/order_reader.h"
 #include "checker/program.h"
@@ -176,25 +175,6 @@ BENCHMARK(BM_Stage_Orders)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Stage_OrdersAndWords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Library_CheckUnit200)->Unit(benchmark::kMicrosecond);
 
-// Keeps the time per iteration of every run for the ratios at the end.
-class ratio_reporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> times;
-  void ReportRuns(const std::vector<Run> &runs) override {
-    // With --benchmark_repetitions the median is taken, else the one run.
-    for (const auto &r : runs) {
-      if (r.run_type == Run::RT_Iteration && !medians.count(r.run_name.function_name))
-        times[r.run_name.function_name] = r.GetAdjustedRealTime();
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-        times[r.run_name.function_name] = r.GetAdjustedRealTime();
-        medians.insert(r.run_name.function_name);
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::set<std::string> medians;
-};
-
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -216,7 +196,7 @@ int main(int argc, char **argv) {
   std::printf("orders file: %d units, %d lines each, %zu bytes\n", s.units, s.orders_per_unit,
               g_bytes);
   benchmark::Initialize(&argc, argv);
-  ratio_reporter reporter;
+  Ratio_Reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   std::remove(g_path.c_str());

@@ -124,34 +124,39 @@ void Record_Edit(const TSpot& before, bool typed) {
   if (E->text_changed || before.name != E->name || before.cut_from != E->cut_from) Record(before);
 }
 
-void Undo() {
-  if (E->noedit || E->undo.empty()) {
+namespace {
+
+// Takes the newest step of the history back (undo) or the step taken back
+// last forward again (redo).
+void Move_Step(bool back) {
+  std::deque<TStep>& undo = E->undo;
+  std::vector<TStep>& redo = E->redo;
+  if (E->noedit || (back ? undo.empty() : redo.empty())) {
     Beep();
     return;
   }
-  TStep step = std::move(E->undo.back());
-  E->undo.pop_back();
-  Splice_Text(step.first, step.after.size(), step.before);
-  Splice(E->base, step.first, step.after.size(), step.before);
-  Put_Spot(step.from, step.to);
+  TStep step = std::move(back ? undo.back() : redo.back());
+  if (back)
+    undo.pop_back();
+  else
+    redo.pop_back();
+  const std::vector<std::string>& now = back ? step.after : step.before;
+  const std::vector<std::string>& then = back ? step.before : step.after;
+  Splice_Text(step.first, now.size(), then);
+  Splice(E->base, step.first, now.size(), then);
+  Put_Spot(back ? step.from : step.to, back ? step.to : step.from);
   Mark_Modified();
   E->history_moved = true;
-  E->redo.push_back(std::move(step));
+  if (back)
+    redo.push_back(std::move(step));
+  else
+    undo.push_back(std::move(step));
 }
 
-void Redo() {
-  if (E->noedit || E->redo.empty()) {
-    Beep();
-    return;
-  }
-  TStep step = std::move(E->redo.back());
-  E->redo.pop_back();
-  Splice_Text(step.first, step.before.size(), step.after);
-  Splice(E->base, step.first, step.before.size(), step.after);
-  Put_Spot(step.to, step.from);
-  Mark_Modified();
-  E->history_moved = true;
-  E->undo.push_back(std::move(step));
-}
+}  // namespace
+
+void Undo() { Move_Step(true); }
+
+void Redo() { Move_Step(false); }
 
 }  // namespace ed

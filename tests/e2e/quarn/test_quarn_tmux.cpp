@@ -95,6 +95,19 @@ class QuarnInTmux : public ::testing::Test {
     return session_->Wait([&] { return Screen().find(text) == std::string::npos; });
   }
   std::string Screen() { return session_->Screen(); }
+  // Starts quarn with orakel along PATH, takes it as the checker at the
+  // first start and opens the own units of Kornau, the demo's home region.
+  void Start_With_Orakel_At_Kornaus_Units() {
+    session_->Start("PATH=" + fs::path(ORAKEL_PATH).parent_path().string() + " " + std::string(QUARN_PATH) +
+                    " /noexplode; echo $? > exit.code; sleep 60");
+    ASSERT_TRUE(Wait("Diese Version installieren?")) << Screen();
+    Keys({"j"});
+    ASSERT_TRUE(Wait("Haftungsausschluss")) << Screen();
+    Keys({"Space"});
+    ASSERT_TRUE(Wait("Name:  Kornau")) << Screen();
+    Keys({"Enter"});
+    ASSERT_TRUE(Wait("4 eigene Einheiten")) << Screen();
+  }
 
   std::unique_ptr<e2e::Tmux_Session> session_;
 };
@@ -381,22 +394,36 @@ TEST_F(QuarnInTmux, AClosedTerminalLeavesTheRescue) {
 }
 
 // With orakel along PATH: the first start takes it as the checker; orders
-// edited in the unit list are checked when leaving and land in the file.
+// edited in the unit list check themselves while they are typed (when
+// typing pauses, a wrong order gets its mark in the window's left edge and
+// its text above the window's foot, and both go when the line is put
+// right), are checked when leaving and land in the file.
 TEST_F(QuarnInTmux, EditOrdersOfAUnitAndLeaveThroughTheChecker) {
-  session_->Start("PATH=" + fs::path(ORAKEL_PATH).parent_path().string() + " " + std::string(QUARN_PATH) +
-                  " /noexplode; echo $? > exit.code; sleep 60");
-  ASSERT_TRUE(Wait("Diese Version installieren?")) << Screen();
-  Keys({"j"});
-  ASSERT_TRUE(Wait("Haftungsausschluss")) << Screen();
-  Keys({"Space"});
-  ASSERT_TRUE(Wait("Name:  Kornau")) << Screen();
-  Keys({"Enter"});  // the own units of Kornau
-  ASSERT_TRUE(Wait("4 eigene Einheiten")) << Screen();
-  Keys({"Enter"});  // the orders of the first one
+  Start_With_Orakel_At_Kornaus_Units();
+  if (HasFatalFailure()) return;
+  Keys({"Enter"});  // the orders of the first one: BEWACHE, no long order
   ASSERT_TRUE(Wait("F10:Save")) << Screen();
+  // The orders window of size 1: line 1 on row 37, the findings on row 47.
+  auto row = [this](int r) {
+    std::istringstream in(Screen());
+    std::string line;
+    for (int i = 0; i < r && std::getline(in, line); ++i) {
+    }
+    return line;
+  };
+  ASSERT_TRUE(session_->Wait([&] { return row(37).rfind(" ?BEWACHE", 0) == 0; })) << Screen();
   Keys({"End", "Enter"});
+  Keys({"-l", "FOO"});
+  ASSERT_TRUE(Wait("Fehler: Befehl nicht erkannt.")) << Screen();
+  EXPECT_EQ(row(38).rfind(" !FOO", 0), 0u) << Screen();
+  EXPECT_NE(row(47).find("Fehler: Befehl nicht erkannt."), std::string::npos) << Screen();
+  Keys({"BSpace", "BSpace", "BSpace"});
   Keys({"-l", "LERNE Taktik"});
   ASSERT_TRUE(Wait("LERNE Taktik")) << Screen();
+  ASSERT_TRUE(Gone("Fehler: Befehl nicht erkannt.")) << Screen();
+  ASSERT_TRUE(session_->Wait([&] { return row(37).rfind(" ▐BEWACHE", 0) == 0; })) << "a long order now\n" << Screen();
+  EXPECT_EQ(row(38).rfind(" ▐LERNE Taktik", 0), 0u) << Screen();
+  EXPECT_NE(row(47).find("────"), std::string::npos) << "the window's rule is back\n" << Screen();
   Keys({"F10"});
   ASSERT_TRUE(session_->Wait([&] { return Screen().find("F10:Save") == std::string::npos; })) << Screen();
   Keys({"Escape"});
@@ -410,6 +437,7 @@ TEST_F(QuarnInTmux, EditOrdersOfAUnitAndLeaveThroughTheChecker) {
   EXPECT_NE(orders.find("EINHEIT 101    ;Wache von Kornau, 20 Pers.\r\n  BEWACHE\r\n  LERNE Taktik\r\n"),
             std::string::npos)
       << orders;
+  EXPECT_EQ(orders.find("FOO"), std::string::npos) << orders;
   EXPECT_FALSE(fs::exists(session_->Dir() / "QUARN.TMP"));
   EXPECT_FALSE(fs::exists(session_->Dir() / "QUARN_SX.TMP"));
   EXPECT_FALSE(fs::exists(session_->Dir() / "QUARN2.TMP"));

@@ -116,6 +116,13 @@ class Editor_Test : public ::testing::Test {
     for (auto& l : lines) s += cp437::From_Utf8(l) + "\r\n";
     return s;
   }
+  // The same with '~' standing for the soft line end (0x8D).
+  static std::string Dos_Soft(const std::vector<std::string>& lines) {
+    std::string s = Dos(lines);
+    for (auto& c : s)
+      if (c == '~') c = static_cast<char>(0x8D);
+    return s;
+  }
   std::string Screen() const { return b->Text(1, 1, 80, 50); }
   std::string Row(int r) const { return b->Row_Text(r); }
   bool Shows(const std::string& utf8) const { return Screen().find(utf8) != std::string::npos; }

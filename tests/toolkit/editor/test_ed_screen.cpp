@@ -369,8 +369,17 @@ TEST_F(Editor_Test, Shipped_Help_File_Lists_Its_Topics) {
   Editor_Config.help_file = Shipped_Help_File();
   Keys("{F1}");
   EXPECT_FALSE(Run("T.TXT"));
-  for (const char* t : {"Cursor bewegen", "Blöcke", "Suchen und Ersetzen", "Dateien", "Drucken", "Fenster verschieben"})
+  for (const char* t : {"Cursor bewegen", "Blöcke", "Suchen und Ersetzen", "Dateien", "Drucken", "Fenster verschieben",
+                        "Rückgängig und Ergänzen"})
     EXPECT_TRUE(Shows(t)) << t;
+}
+
+TEST_F(Editor_Test, Shipped_Help_File_Names_The_Keys_Of_Undo_And_Completion) {
+  Editor_Config.help_file = Shipped_Help_File();
+  Keys("{F1}{End}\n");  // the last topic
+  EXPECT_FALSE(Run("T.TXT"));
+  for (const char* t : {"Strg-K U, Alt-Rückschritt", "Strg-K Z", "Strg-Leertaste, Alt-/,", "Strg-K E"})
+    EXPECT_TRUE(Shows(t)) << t << "\n" << Screen();
 }
 
 // ----------------------------------------------------------------------- memo

@@ -13,6 +13,7 @@ struct Edit_Case {
   std::vector<std::string> after;
 };
 
+// '~' in the table stands for the soft line end (Dos_Soft).
 const Edit_Case edit_cases[] = {
     {"type_into_empty", {}, "", "Hallo", {"Hallo"}},
     {"insert_in_line", {"abc"}, "", "{Right}X", {"aXbc"}},
@@ -63,21 +64,13 @@ void PrintTo(const Edit_Case& c, std::ostream* os) { *os << c.name; }
 
 class Editing : public Editor_Test, public ::testing::WithParamInterface<Edit_Case> {};
 
-// '~' in the table stands for the soft line end (0x8D).
-std::string Bytes(const std::vector<std::string>& lines) {
-  std::string s;
-  for (auto& l : lines) s += cp437::From_Utf8(l) + "\r\n";
-  for (auto& c : s)
-    if (c == '~') c = static_cast<char>(0x8D);
-  return s;
-}
 
 TEST_P(Editing, Keys_Give_File) {
   const Edit_Case& c = GetParam();
-  if (!c.before.empty()) Write("T.TXT", Bytes(c.before));
+  if (!c.before.empty()) Write("T.TXT", Dos_Soft(c.before));
   Keys(std::string(c.keys) + "^KX");
   ASSERT_TRUE(Run(std::string("T.TXT NOBACKUP ") + c.options));
-  EXPECT_EQ(Read("T.TXT"), Bytes(c.after));
+  EXPECT_EQ(Read("T.TXT"), Dos_Soft(c.after));
 }
 
 INSTANTIATE_TEST_SUITE_P(Editor, Editing, ::testing::ValuesIn(edit_cases),

@@ -14,15 +14,8 @@ struct Undo_Case {
   const char* edit;   // one step
 };
 
-// '~' in the table stands for the soft line end (0x8D).
-std::string Bytes(const std::vector<std::string>& lines) {
-  std::string s;
-  for (auto& l : lines) s += cp437::From_Utf8(l) + "\r\n";
-  for (auto& c : s)
-    if (c == '~') c = static_cast<char>(0x8D);
-  return s;
-}
 
+// '~' in the table stands for the soft line end (Dos_Soft).
 const Undo_Case undo_cases[] = {
     {"typed_run", {"abc"}, "", "{Right}", "XYZ"},
     {"typed_run_over_a_wrap", {""}, "WRAP=10", "", "eins zwei drei"},
@@ -68,7 +61,7 @@ class Undo : public Editor_Test, public ::testing::WithParamInterface<Undo_Case>
   std::vector<std::string> State(const std::string& keys) {
     const Undo_Case& c = GetParam();
     Editor_Reset();
-    Write("T.TXT", Bytes(c.before));
+    Write("T.TXT", Dos_Soft(c.before));
     Write("B.TXT", Dos({"neu1", "neu2"}));
     fs::remove("X.TXT");
     Keys(keys + "{ShiftTab}");
@@ -97,7 +90,7 @@ class Undo : public Editor_Test, public ::testing::WithParamInterface<Undo_Case>
   std::string Saved(const std::string& keys) {
     const Undo_Case& c = GetParam();
     Editor_Reset();
-    Write("T.TXT", Bytes(c.before));
+    Write("T.TXT", Dos_Soft(c.before));
     Write("B.TXT", Dos({"neu1", "neu2"}));
     Keys(keys + "^KX");
     EXPECT_TRUE(Run(std::string("T.TXT NOBACKUP ") + c.options));
@@ -115,7 +108,7 @@ TEST_P(Undo, Undo_Restores_The_State_Before_The_Edit_And_Redo_The_One_After) {
   EXPECT_EQ(Differences(State(setup + edit + "{AltBksp}"), before), "") << "Alt-Backspace";
   // Byte for byte: the undone text is saved as it was read; typing after
   // the undo lands where the cursor stood, and the block is where it was.
-  EXPECT_EQ(Saved(setup + edit + "^KU"), Bytes(c.before));
+  EXPECT_EQ(Saved(setup + edit + "^KU"), Dos_Soft(c.before));
   EXPECT_EQ(Saved(setup + edit + "^KU@^KY"), Saved(setup + "@^KY"));
 }
 
