@@ -52,10 +52,7 @@ class Auto_Test : public Unit_World_Test {
       ADD_FAILURE() << "unit " << number << " not found";
       return out;
     }
-    THMListe* a = World.Einheit.Lines;
-    for (a->GoTop(); !a->Eof(); a->Skip(1))
-      if (World.Attribut.size() > 0 && World.Attribut.text[0] == '\0')
-        out.push_back(cp437::To_Utf8(World.Attribut.View().substr(1)));
+    for (const std::string& line : Order_Lines()) out.push_back(cp437::To_Utf8(line));
     return out;
   }
   static uint8_t Unit_State(int32_t number) {

@@ -23,7 +23,9 @@
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "tests/support/client_fixture.h"
+#include "tests/support/files.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/world_builder.h"
 #include "toolkit/toolkit.h"
 
@@ -70,24 +72,8 @@ class Exchange_Test : public ::testing::Test {
     return TRegion{};
   }
 
-  static std::string Read_File(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  static void Write_File(const std::filesystem::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary);
-    out << bytes;
-  }
-
   // The screen as the toolkit holds it, as UTF-8 rows.
-  static std::string Screen_Text() {
-    std::string out;
-    for (int y = 1; y <= 50; ++y) {
-      for (int x = 1; x <= 80; ++x) out += cp437::Glyph_Utf8(Cell_At(x, y).ch);
-      out += '\n';
-    }
-    return out;
-  }
+  static std::string Screen_Text() { return Screen_Cells(1, 1, 80, 50) + "\n"; }
   static bool Shows(std::string_view text) { return Screen_Text().find(text) != std::string::npos; }
 
   // Answers a box and lets time pass, so that the box's type-ahead flush

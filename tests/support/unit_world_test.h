@@ -28,7 +28,9 @@
 #include "platform/keys.h"
 #include "platform/program_exit.h"
 #include "tests/support/client_fixture.h"
+#include "tests/support/files.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/world_builder.h"
 #include "toolkit/editor/editor.h"
 #include "toolkit/toolkit.h"
@@ -95,10 +97,7 @@ class Unit_World_Test : public ::testing::Test {
       ADD_FAILURE() << "unit " << number << " not found";
       return out;
     }
-    THMListe* a = World.Einheit.Lines;
-    for (a->GoTop(); !a->Eof(); a->Skip(1))
-      if (World.Attribut.size() > 0 && World.Attribut.text[0] == '\0')
-        out.push_back(cp437::To_Utf8(World.Attribut.View().substr(1)));
+    for (const std::string& line : Order_Lines()) out.push_back(cp437::To_Utf8(line));
     return out;
   }
   static uint8_t State_Of(int32_t number) {
@@ -107,14 +106,7 @@ class Unit_World_Test : public ::testing::Test {
   }
 
   // Characters of a screen rectangle as UTF-8 rows joined by '\n'.
-  static std::string Text(int x1, int y1, int x2, int y2) {
-    std::string out;
-    for (int y = y1; y <= y2; ++y) {
-      if (y > y1) out += '\n';
-      for (int x = x1; x <= x2; ++x) out += cp437::Glyph_Utf8(Cell_At(x, y).ch);
-    }
-    return out;
-  }
+  static std::string Text(int x1, int y1, int x2, int y2) { return Screen_Cells(x1, y1, x2, y2); }
   static std::string Row(int y, int x1 = 1, int x2 = 80) { return Text(x1, y, x2, y); }
   // A row with its trailing blanks removed.
   static std::string Row_Trim(int y, int x1 = 1, int x2 = 80) {
@@ -124,15 +116,6 @@ class Unit_World_Test : public ::testing::Test {
   }
   static bool On_Screen(const std::string& utf8) { return Text(1, 1, 80, 50).find(utf8) != std::string::npos; }
   static uint8_t Attr_At(int x, int y) { return Cell_At(x, y).attr; }
-
-  static std::string Read_File(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  static void Write_File(const std::filesystem::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary);
-    out << bytes;
-  }
 
   // Runs a screen that must return by itself (all its keys queued); a screen
   // that waits for more keys fails the test instead of hanging.

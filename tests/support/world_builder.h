@@ -1,7 +1,7 @@
 // Small worlds for the tests, built record by record as the report reader and
 // the map file leave them: parties, regions (with or without their lists),
-// units with their lines, object lines.  The world's lists must exist
-// (Create_World_Lists).
+// units with their lines, object lines; and the order lines of a unit read
+// back.  The world's lists must exist (Create_World_Lists).
 #pragma once
 
 #include <cstdint>
@@ -120,4 +120,14 @@ inline void Add_Object_Lines(std::initializer_list<std::string_view> lines) {
     World.Objekt.Set(line);
     World.Region.Objects->Appende();
   }
+}
+
+// The order lines (item code 0) of the unit in the unit buffer, in code page
+// 437, as the reader and the order editing store them.
+inline std::vector<std::string> Order_Lines() {
+  std::vector<std::string> out;
+  THMListe* a = World.Einheit.Lines;
+  for (a->GoTop(); !a->Eof(); a->Skip(1))
+    if (World.Attribut.size() > 0 && World.Attribut.text[0] == '\0') out.emplace_back(World.Attribut.View().substr(1));
+  return out;
 }

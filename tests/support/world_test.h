@@ -23,7 +23,9 @@
 #include "platform/keys.h"
 #include "platform/program_exit.h"
 #include "tests/support/client_fixture.h"
+#include "tests/support/files.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/world_builder.h"
 #include "toolkit/toolkit.h"
 
@@ -82,28 +84,13 @@ class World_Test : public ::testing::Test {
       ADD_FAILURE() << "unit " << number << " not found";
       return out;
     }
-    THMListe* a = World.Einheit.Lines;
-    a->GoTop();
-    while (!a->Eof()) {
-      if (World.Attribut.size() > 0 && World.Attribut.text[0] == '\0')
-        out.push_back(std::string(World.Attribut.View().substr(1)));
-      a->Skip(1);
-    }
-    return out;
+    return Order_Lines();
   }
   uint8_t State_Of(int32_t number) {
     EXPECT_TRUE(Find_Unit(number, ""));
     return World.Einheit.Order_State;
   }
 
-  static std::string Read_File(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  static void Write_File(const std::filesystem::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary);
-    out << bytes;
-  }
   // A file of tests/orders/ (the source tree comes from the test's
   // environment).
   static std::string Fixture(std::string_view name) {
@@ -112,14 +99,7 @@ class World_Test : public ::testing::Test {
   }
 
   // The screen as the toolkit holds it, a rectangle as UTF-8 rows.
-  static std::string Cells(int x1, int y1, int x2, int y2) {
-    std::string out;
-    for (int y = y1; y <= y2; ++y) {
-      if (y > y1) out += '\n';
-      for (int x = x1; x <= x2; ++x) out += cp437::Glyph_Utf8(Cell_At(x, y).ch);
-    }
-    return out;
-  }
+  static std::string Cells(int x1, int y1, int x2, int y2) { return Screen_Cells(x1, y1, x2, y2); }
   // The whole screen as UTF-8 rows, for searching a text.
   static std::string Screen_Text() { return Cells(1, 1, 80, 50); }
 

@@ -18,6 +18,7 @@
 #include "platform/mouse.h"
 #include "platform/program_exit.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/screen_text.h"
 #include "toolkit/toolkit.h"
 
 class Toolkit_Test : public ::testing::Test {
@@ -47,26 +48,11 @@ class Toolkit_Test : public ::testing::Test {
 
   // The toolkit's cells of a rectangle (1-based, inclusive) as UTF-8, rows
   // joined by '\n'.
-  static std::string Cells(int x1, int y1, int x2, int y2) {
-    std::string out;
-    for (int y = y1; y <= y2; ++y) {
-      if (y > y1) out += '\n';
-      for (int x = x1; x <= x2; ++x) out += cp437::Glyph_Utf8(Cell_At(x, y).ch);
-    }
-    return out;
-  }
+  static std::string Cells(int x1, int y1, int x2, int y2) { return Screen_Cells(x1, y1, x2, y2); }
   // The attributes of a rectangle, one letter per cell from the legend ('?'
   // for an attribute not in it).
   static std::string Attrs(int x1, int y1, int x2, int y2, const std::map<uint8_t, char>& legend) {
-    std::string out;
-    for (int y = y1; y <= y2; ++y) {
-      if (y > y1) out += '\n';
-      for (int x = x1; x <= x2; ++x) {
-        auto it = legend.find(Cell_At(x, y).attr);
-        out += it == legend.end() ? '?' : it->second;
-      }
-    }
-    return out;
+    return Screen_Attrs(x1, y1, x2, y2, legend);
   }
   // What the backend showed last, as Cells.
   std::string Shown(int x1, int y1, int x2, int y2) const { return hb->Text(x1, y1, x2, y2); }

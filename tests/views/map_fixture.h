@@ -24,6 +24,7 @@
 #include "toolkit/screen.h"
 #include "toolkit/toolkit.h"
 #include "tests/support/client_fixture.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/world_builder.h"
 
 class Map_Test : public ::testing::Test {
@@ -45,14 +46,7 @@ class Map_Test : public ::testing::Test {
 
   // The characters of a rectangle of the screen buffer as UTF-8, rows joined
   // by '\n'.
-  static std::string Text(int x1, int y1, int x2, int y2) {
-    std::string out;
-    for (int y = y1; y <= y2; ++y) {
-      if (y > y1) out += '\n';
-      for (int x = x1; x <= x2; ++x) out += cp437::Glyph_Utf8(Cell_At(x, y).ch);
-    }
-    return out;
-  }
+  static std::string Text(int x1, int y1, int x2, int y2) { return Screen_Cells(x1, y1, x2, y2); }
   // The attributes of a rectangle as two hex digits per cell, cells separated
   // by blanks, rows by '\n'.
   static std::string Attrs(int x1, int y1, int x2, int y2) {

@@ -39,15 +39,7 @@ class Panel_Test : public World_Test {
   // The attributes of a rectangle, one letter per cell from the legend ('?'
   // for an attribute not in it).
   static std::string Attrs(int x1, int y1, int x2, int y2, const std::map<uint8_t, char>& legend) {
-    std::string out;
-    for (int y = y1; y <= y2; ++y) {
-      if (y > y1) out += '\n';
-      for (int x = x1; x <= x2; ++x) {
-        auto it = legend.find(Cell_At(x, y).attr);
-        out += it == legend.end() ? '?' : it->second;
-      }
-    }
-    return out;
+    return Screen_Attrs(x1, y1, x2, y2, legend);
   }
   static bool Shows(std::string_view text) { return Screen_Text().find(text) != std::string::npos; }
 };
