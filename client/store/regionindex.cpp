@@ -1,6 +1,7 @@
 #include "client/store/regionindex.h"
 
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "client/store/world.h"
@@ -40,18 +41,56 @@ void Rebuild_Lookup(THMListe& l) {
 
 void Index_Clear() {
   quick_region_list.nodes.clear();
-  quick_region_list.newest.clear();
+  quick_region_list.newest.Clear();
   lookup = TRegion_Lookup{};
+}
+
+void TCoord_Table::Set(uint32_t key, int32_t rec) {
+  if (2 * (size_ + 1) > slots_.size()) Grow();
+  for (size_t i = Home(key);; i = (i + 1) & (slots_.size() - 1)) {
+    TSlot& s = slots_[i];
+    if (!s.used) {
+      s = TSlot{key, rec, true};
+      ++size_;
+      return;
+    }
+    if (s.key == key) {
+      s.rec = rec;
+      return;
+    }
+  }
+}
+
+void TCoord_Table::Grow() {
+  std::vector<TSlot> old;
+  old.swap(slots_);
+  bits_ = old.empty() ? 10 : bits_ + 1;
+  slots_.assign(size_t{1} << bits_, TSlot{});
+  size_ = 0;
+  for (const TSlot& s : old)
+    if (s.used) Set(s.key, s.rec);
 }
 
 void Index_Add(int16_t x, int16_t y, int32_t rec) {
   quick_region_list.nodes.push_back(TRegion_Node{x, y, rec});
-  quick_region_list.newest[Key(x, y)] = rec;
+  quick_region_list.newest.Set(Key(x, y), rec);
 }
 
-int32_t Index_Find(int16_t x, int16_t y) {
-  auto it = quick_region_list.newest.find(Key(x, y));
-  return it == quick_region_list.newest.end() ? -1 : it->second;
+int32_t Index_Find(int16_t x, int16_t y) { return quick_region_list.newest.Find(Key(x, y)); }
+
+void Index_Forget_Record(int32_t rec) {
+  for (TRegion_Node& n : quick_region_list.nodes) {
+    if (n.Rec == rec)
+      n.Rec = -1;
+    else if (n.Rec > rec)
+      --n.Rec;
+  }
+  // The table is made anew without the entries of the deleted record.
+  TCoord_Table kept;
+  quick_region_list.newest.For_Each([&](uint32_t key, int32_t r) {
+    if (r != rec) kept.Set(key, r > rec ? r - 1 : r);
+  });
+  quick_region_list.newest = std::move(kept);
 }
 
 bool Goto_Region(int16_t x, int16_t y) {

@@ -59,27 +59,6 @@ void Check_Terrain(char* terrain, bool& accept) {
   *terrain = static_cast<char>(Terrain_Table[choice - 1].Symbol);
 }
 
-// After the deletion of a record the records behind it move up by one: the
-// coordinate index follows, and the entries of the deleted region lead
-// nowhere, so that a lookup through it never lands on another region.
-void Index_Forget_Record(int32_t rec) {
-  for (TRegion_Node& n : quick_region_list.nodes) {
-    if (n.Rec == rec)
-      n.Rec = -1;
-    else if (n.Rec > rec)
-      --n.Rec;
-  }
-  auto& newest = quick_region_list.newest;
-  for (auto it = newest.begin(); it != newest.end();) {
-    if (it->second == rec) {
-      it = newest.erase(it);
-      continue;
-    }
-    if (it->second > rec) --it->second;
-    ++it;
-  }
-}
-
 void Check_Luxury(char* letter, bool&) {
   *letter = static_cast<char>(Upper_437(static_cast<uint8_t>(*letter)));
   if (Allowed_Letters.find(*letter) == std::string_view::npos) {

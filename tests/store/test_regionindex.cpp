@@ -20,6 +20,45 @@ TEST_F(Index_Test, TheNewestNodeOfACoordinateWins) {
   EXPECT_EQ(Index_Find(1, 2), -1);
 }
 
+// A world of many regions, and worlds made anew again and again (every start
+// of a test or benchmark): each lookup gives the newest record of its
+// coordinates, and the index of a new world holds that world's only.
+TEST_F(Index_Test, LargeWorldsAndWorldsMadeAnew) {
+  for (int round = 0; round < 40; ++round) {
+    Index_Clear();
+    const int side = round % 8 == 0 ? 120 : 3;  // 14,400 regions now and then
+    for (int x = -side; x < side; x += 2)
+      for (int y = -side; y < side; y += 3) Index_Add(static_cast<int16_t>(x), static_cast<int16_t>(y), x * 1000 + y);
+    Index_Add(-1, -1, -1);  // a node that leads nowhere is found as such
+    for (int x = -side; x < side; ++x)
+      for (int y = -side; y < side; ++y) {
+        const bool added = (x + side) % 2 == 0 && (y + side) % 3 == 0;
+        const int32_t want = x == -1 && y == -1 ? -1 : added ? x * 1000 + y : -1;
+        ASSERT_EQ(Index_Find(static_cast<int16_t>(x), static_cast<int16_t>(y)), want) << x << "," << y;
+      }
+  }
+  Index_Add(0, 0, 5);
+  Index_Add(0, 0, 6);
+  EXPECT_EQ(Index_Find(0, 0), 6);
+}
+
+// After a deletion the records behind it move up; the deleted one's
+// coordinates lead nowhere.
+TEST_F(Index_Test, ForgettingARecordRenumbersTheOthers) {
+  Index_Add(1, 1, 1);
+  Index_Add(2, 2, 2);
+  Index_Add(3, 3, 3);
+  Index_Add(4, 4, 2);  // a second node of record 2
+  Index_Forget_Record(2);
+  EXPECT_EQ(Index_Find(1, 1), 1);
+  EXPECT_EQ(Index_Find(2, 2), -1);
+  EXPECT_EQ(Index_Find(3, 3), 2);
+  EXPECT_EQ(Index_Find(4, 4), -1);
+  ASSERT_EQ(quick_region_list.nodes.size(), 4u);
+  EXPECT_EQ(quick_region_list.nodes[1].Rec, -1);
+  EXPECT_EQ(quick_region_list.nodes[2].Rec, 2);
+}
+
 TEST_F(Index_Test, GotoRegionFindsTheFirstRecordOrLeavesAPseudoRegion) {
   Add(0, 0);
   Add(5, 5);
