@@ -11,6 +11,9 @@ namespace {
 constexpr std::size_t WRAPWIDTH = 68;
 }  // namespace
 
+// put_padded's other cases, out of line so that its own stays small.
+__attribute__((noinline)) void outstream::put_other(std::string_view s) { put(s); }
+
 void outstream::put_slow(std::string_view s) {
   if (!block_) block_.reset(new char[BLOCK + PADDED]);  // for put_padded
   if (s.size() > BLOCK - used_) flush();

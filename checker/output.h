@@ -82,12 +82,13 @@ class outstream {
         for (std::size_t i = 0; i < s.size(); i += 16) std::memcpy(to + i, s.data() + i, 16);
       used_ += s.size();
     } else {
-      put(s);
+      put_other(s);
     }
   }
   void flush();
 
  private:
+  void put_other(std::string_view s);
   void put_slow(std::string_view s);
   void write_out(const char *p, std::size_t n);
 

@@ -247,11 +247,18 @@ inline void word16(const unsigned char *w, std::size_t n, std::uint64_t &lo, std
 
 }  // namespace
 
+namespace {
+// Out of line, so that the lookup of a key needs no registers of its own.
+__attribute__((noinline)) int lookup_long(table_id id, const unsigned char *w, std::size_t n) {
+  return long_indices[id].find(w, n);
+}
+}  // namespace
+
 int lookup_entry(table_id id, std::string_view word, const keyed_word *known) {
   const std::size_t n = word.size();
   if (n == 0) return -1;
   const unsigned char *w = reinterpret_cast<const unsigned char *>(word.data());
-  if (n > KEYED_LENGTH) return long_indices[id].find(w, n);
+  if (n > KEYED_LENGTH) return lookup_long(id, w, n);
   std::uint64_t lo, hi;
   if (known) {
     bytes16(known->chars).lowered().first(n).halves(lo, hi);
