@@ -5,12 +5,15 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 #include "client/report/reader.h"
 #include "client/settings/config.h"
@@ -304,11 +307,71 @@ class Recording_Screen : public platform::Headless_Backend {
   std::string seen;
 };
 
+// Watches, while a run goes on, whether the process opens an odd file: a
+// FIFO has a reader when a writer can open it without waiting (also while
+// the reader still waits in its open), a device is open when a descriptor
+// of the process leads to it.  A FIFO found open is opened and closed from
+// the writing side, so that its reader gets the end of the file instead of
+// waiting for ever; a device found open would be read without end, so the
+// test ends there.  What is seen does not depend on how fast the machine is.
+class Odd_File_Watch {
+ public:
+  Odd_File_Watch(const fs::path& path, bool fifo) : path_(path), fifo_(fifo) {
+    struct stat st {};
+    if (!fifo_ && ::stat(path_.c_str(), &st) == 0) device_ = st.st_rdev;
+    before_ = Device_Descriptors();
+    watcher_ = std::thread([this] {
+      while (!done_) {
+        if (fifo_) {
+          const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+          if (fd >= 0) {
+            opened_ = true;
+            ::close(fd);
+          }
+        } else if (Device_Descriptors() > before_) {
+          std::fprintf(stderr, "%s was opened for reading: the run would read it without end\n", path_.c_str());
+          std::abort();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+    });
+  }
+  ~Odd_File_Watch() { Stop(); }
+  Odd_File_Watch(const Odd_File_Watch&) = delete;
+  Odd_File_Watch& operator=(const Odd_File_Watch&) = delete;
+
+  // Stops watching; whether the file was found open.
+  bool Stop() {
+    done_ = true;
+    if (watcher_.joinable()) watcher_.join();
+    return opened_;
+  }
+
+ private:
+  // The descriptors of the process that lead to the device.
+  int Device_Descriptors() const {
+    int n = 0;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator("/proc/self/fd", ec)) {
+      struct stat st {};
+      if (::stat(e.path().c_str(), &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == device_) ++n;
+    }
+    return n;
+  }
+
+  fs::path path_;
+  bool fifo_;
+  dev_t device_ = 0;
+  int before_ = 0;
+  std::atomic<bool> done_{false}, opened_{false};
+  std::thread watcher_;
+};
+
 // A FIFO or a link to /dev/zero in the place of each data file is a file
-// that cannot be read: the start neither waits for the FIFO nor reads
-// without end, and the saves at the end fail with their boxes instead of
-// replacing what is there.  Only the report is needed: without it the start
-// ends with its message.
+// that cannot be read: the start never opens it (so it neither waits for
+// the FIFO nor reads without end), and the saves at the end fail with their
+// boxes instead of replacing what is there.  Only the report is needed:
+// without it the start ends with its message.
 TEST_F(StartupTest, AFifoOrDevZeroInThePlaceOfADataFileIsUnreadable) {
   struct Case {
     const char* name;
@@ -346,10 +409,9 @@ TEST_F(StartupTest, AFifoOrDevZeroInThePlaceOfADataFileIsUnreadable) {
         Type('J');
         if (c.failed_save && std::string_view(c.name) != "BEFEHLE.TXT") Type(' ');
       }
-      const auto start = std::chrono::steady_clock::now();
+      Odd_File_Watch watch(dir_ / c.name, fifo);
       const int code = Run({"/noexplode"}, report ? 5 : 0);
-      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      EXPECT_LT(seconds, 1.0);
+      EXPECT_FALSE(watch.Stop()) << "the FIFO was opened for reading";
       EXPECT_EQ(code, report ? 5 : 0);
       EXPECT_EQ(screen_->Pending(), 0u);
       if (c.failed_save) {
