@@ -25,11 +25,15 @@ using namespace platform;
 
 namespace {
 
+// How long a wait for something that comes at once may take before it
+// counts as never: only a fault runs out of it, however slow the machine.
+constexpr int Fault_Wait_ms = 60000;
+
 // A pseudo terminal whose output is collected by a thread, so that large
 // screens never block the writer.
 class Pty {
  public:
-  Pty(int cols, int rows) {
+  Pty(int cols, int rows) : sent_before_(Terminal_Bytes_Sent()) {
     winsize ws{};
     ws.ws_col = static_cast<unsigned short>(cols);
     ws.ws_row = static_cast<unsigned short>(rows);
@@ -73,14 +77,29 @@ class Pty {
   }
   void Type(std::string_view s) { ASSERT_EQ(write(master_, s.data(), s.size()), static_cast<ssize_t>(s.size())); }
   // Waits until the output holds `needle` (or the time is up); returns all
-  // output so far and forgets it.
-  std::string Take(std::string_view needle = {}, int ms = 2000) {
+  // output so far and forgets it.  Without a needle it waits the whole time:
+  // for output that must not come.
+  std::string Take(std::string_view needle = {}, int ms = Fault_Wait_ms) {
+    return Take_When([&] { return !needle.empty() && out_.find(needle) != std::string::npos; }, ms);
+  }
+  // Waits until every byte that the backends of this process have written
+  // since the terminal was opened has come out here (they count what they
+  // write, and only the one on this terminal writes); returns the output not
+  // yet taken.
+  std::string Take_Sent() {
+    return Take_When([&] { return received_ >= Terminal_Bytes_Sent() - sent_before_; }, Fault_Wait_ms);
+  }
+
+ private:
+  // Waits until `done` holds for the output (tested under the lock) or the
+  // time is up; returns the output not yet taken.
+  template <typename Done>
+  std::string Take_When(const Done& done, int ms) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
       {
         std::lock_guard<std::mutex> l(m_);
-        bool found = needle.empty() ? false : out_.find(needle) != std::string::npos;
-        if (found || std::chrono::steady_clock::now() > end) {
+        if (done() || std::chrono::steady_clock::now() > end) {
           std::string s = std::move(out_);
           out_.clear();
           return s;
@@ -90,7 +109,6 @@ class Pty {
     }
   }
 
- private:
   void Start_Reader() {
     stop_ = false;
     reader_ = std::thread([this] {
@@ -102,16 +120,19 @@ class Pty {
           if (n > 0) {
             std::lock_guard<std::mutex> l(m_);
             out_.append(buf, static_cast<size_t>(n));
+            received_ += static_cast<uint64_t>(n);
           }
         }
       }
     });
   }
 
+  const uint64_t sent_before_;  // the backends' count when the terminal was opened
   int master_ = -1, slave_ = -1;
   std::thread reader_;
   std::mutex m_;
   std::string out_;
+  uint64_t received_ = 0;  // every byte read, taken or not
   std::atomic<bool> stop_{false};
 };
 
@@ -142,7 +163,7 @@ TEST(Terminal_Backend, PresentsCellsAndCountsTheBytes) {
     Terminal_Backend t(Options(pty));
     auto cells = Test_Screen();
     t.Present(cells.data(), Screen_Rows, 7, 3, Cursor_Shape::Underline);
-    std::string out = pty.Take("Z");
+    std::string out = pty.Take_Sent();
     Vt_Screen vt(80, 50);
     vt.Feed(out);
     EXPECT_TRUE(vt.alternate);
@@ -164,7 +185,7 @@ TEST(Terminal_Backend, PresentsCellsAndCountsTheBytes) {
     uint64_t mark = Terminal_Bytes_Sent();
     cells[10 * 80 + 10] = Cell{'Q', 0x30};
     t.Present(cells.data(), Screen_Rows, 7, 3, Cursor_Shape::Underline);
-    std::string small = pty.Take("Q");
+    std::string small = pty.Take_Sent();
     EXPECT_EQ(Terminal_Bytes_Sent() - mark, small.size());
     EXPECT_LT(small.size(), 40u);
   }
@@ -284,7 +305,7 @@ TEST(Terminal_Backend, TheViewOfASmallTerminal) {
   pty.Type("\x1b[1;3B\x1b[1;3B\x1b[<65;5;5M\x1b[<65;5;5M");
   Raw_Event ev;
   EXPECT_FALSE(t.Poll(ev, 200));
-  vt.Feed(pty.Take({}, 100));
+  vt.Feed(pty.Take_Sent());
   EXPECT_NE(vt.Text().find("Zeilen 9-31 von 50"), std::string::npos) << vt.Text();
   pty.Type("\x1b[<0;7;2M\x1b[<0;7;2m\x1b[<0;7;24M\x1b[<0;7;24mq");
   ASSERT_TRUE(t.Poll(ev, 1000));
@@ -298,10 +319,10 @@ TEST(Terminal_Backend, TheViewOfASmallTerminal) {
   EXPECT_EQ(ev.key.ch, 'q');
 
   // Moving by one row scrolls the terminal instead of sending every row.
-  vt.Feed(pty.Take({}, 50));
+  vt.Feed(pty.Take_Sent());
   pty.Type("\x1b[1;3A");
   EXPECT_FALSE(t.Poll(ev, 100));
-  std::string one_row = pty.Take({}, 100);
+  std::string one_row = pty.Take_Sent();
   vt.Feed(one_row);
   EXPECT_NE(vt.Text().find("Zeilen 8-30 von 50"), std::string::npos) << vt.Text();
   EXPECT_NE(one_row.find("\x1b[1;23r"), std::string::npos);
@@ -371,17 +392,32 @@ TEST(Terminal_Backend, SignalsRestoreTheTerminalAndStillEndTheProgram) {
 
 TEST(Terminal_Backend, AStopFromOutsideHandsTheTerminalBackForItsTime) {
   Pty pty(80, 50);
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
   pid_t pid = pty.Fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
+    close(ready[0]);
     Terminal_Backend t(Options(pty));
+    const char taken = 'r';
+    [[maybe_unused]] ssize_t n = write(ready[1], &taken, 1);
+    close(ready[1]);
+    // The stop and SIGCONT come while this waits, however long the stop.
     Raw_Event ev;
-    bool back = t.Poll(ev, 5000) && ev.kind == Raw_Event::Resize;
+    bool back = t.Poll(ev, Fault_Wait_ms) && ev.kind == Raw_Event::Resize;
     termios now{};
     tcgetattr(pty.Slave(), &now);
     _exit(back && !(now.c_lflag & ICANON) ? 0 : 1);
   }
-  pty.Take("\x1b[?1000h");  // the child has taken the terminal
+  close(ready[1]);
+  char taken = 0;
+  const bool child_ready = read(ready[0], &taken, 1) == 1 && taken == 'r';
+  close(ready[0]);
+  if (!child_ready) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  ASSERT_TRUE(child_ready) << "the child has taken the terminal";
   kill(pid, SIGTSTP);
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, WUNTRACED), pid);
@@ -441,7 +477,7 @@ TEST(Terminal_Backend, HangUpIsAnEndingWhereEndingsAreCaught) {
     Catch_Ending_Signals();
     close(ready[1]);
     Raw_Event ev;
-    const bool got = t.Poll(ev, 5000);
+    const bool got = t.Poll(ev, Fault_Wait_ms);
     const Program_Exit end = Ending_Exit();
     _exit(!got && Ending_Requested() && Ending_Signal() == 0 && end.code == 1 && end.signal == 0 ? 0 : 1);
   }
@@ -475,7 +511,7 @@ TEST(Terminal_Backend, ACaughtSignalWakesTheWaitAndASecondOneEndsAtOnce) {
       const char ready = 'r';
       [[maybe_unused]] ssize_t r = write(report[1], &ready, 1);
       Raw_Event ev;
-      const bool got = t.Poll(ev, 5000);
+      const bool got = t.Poll(ev, Fault_Wait_ms);
       termios now{};
       tcgetattr(pty.Slave(), &now);
       const char ok = !got && Ending_Signal() == first && Ending_Exit().code == 128 + first &&
