@@ -81,8 +81,11 @@ struct prefix_mask_table {
 };
 constexpr prefix_mask_table prefix_masks;
 
-constexpr std::size_t hash16(std::uint64_t lo, std::uint64_t hi, std::size_t n) {
-  const std::uint64_t h = (lo ^ ((hi << 29) | (hi >> 35)) ^ n) * 0x9E3779B97F4A7C15ull;
+// Of the first eight bytes and the length only: the hash is then known a
+// few steps sooner, and the abbreviations that agree in both (those of the
+// long spell names) are few.
+constexpr std::size_t hash16(std::uint64_t lo, std::size_t n) {
+  const std::uint64_t h = (lo ^ n) * 0x9E3779B97F4A7C15ull;
   return static_cast<std::size_t>(h >> 32);
 }
 
@@ -181,7 +184,7 @@ struct word_index {
         const std::uint64_t head_lo = bytes_le(head, 8), head_hi = bytes_le(head + 8, 8);
         for (std::size_t m = 1; m <= w.size() && m <= KEYED_LENGTH; ++m) {
           const std::uint64_t lo = head_lo & prefix_masks.lo[m], hi = head_hi & prefix_masks.hi[m];
-          std::size_t k = hash16(lo, hi, m) & (SLOTS - 1);
+          std::size_t k = hash16(lo, m) & (SLOTS - 1);
           while (slots[k].n && !(slots[k].n == m && slots[k].lo == lo && slots[k].hi == hi))
             k = (k + 1) & (SLOTS - 1);
           slot &s = slots[k];
@@ -267,7 +270,7 @@ int lookup_entry(table_id id, std::string_view word, const keyed_word *known) {
     lo = lower8(lo);
     hi = lower8(hi);
   }
-  const word_index::slot *s = abbreviations.find(lo, hi, n, hash16(lo, hi, n));
+  const word_index::slot *s = abbreviations.find(lo, hi, n, hash16(lo, n));
   const signed char *entries = s ? s->entry : no_entries;
   if (known) {
     known->entries = entries;
