@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <memory>
 
+#include "client/orders/orderedit.h"
 #include "client/orders/ordersfile.h"
 #include "client/settings/config.h"
 #include "client/store/heapmana.h"
@@ -193,8 +194,12 @@ std::string Unit_Check_File(std::string_view edit_bytes, bool* odd_quotes) {
   };
   line("PARTEI 1 " + std::string(Placeholder_Password));
   line("EINHEIT 1");
+  // The lines with their umlauts spelt out, as they will be stored: the
+  // findings are about what goes into the orders file.
+  std::vector<std::string> stored;
+  for (std::string_view l : platform::Text_Lines(edit_bytes)) stored.push_back(Spell_Out_Umlauts(l));
+  const std::vector<std::string_view> lines(stored.begin(), stored.end());
   long quotes = 0;
-  const std::vector<std::string_view> lines = platform::Text_Lines(edit_bytes);
   for (std::string_view l : lines) {
     line(l);
     for (char c : l) quotes += c == '"';

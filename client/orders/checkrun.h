@@ -75,7 +75,8 @@ bool Check_Unit_Commands();
 char Quit_Question(bool* reported = nullptr, bool written = true);
 
 // The single-unit orders file made from the bytes of the edited orders: a
-// PARTEI line with a placeholder password, "EINHEIT 1", every line as it is,
+// PARTEI line with a placeholder password, "EINHEIT 1", every line with its
+// lower-case umlauts spelt out as they will be stored (Spell_Out_Umlauts),
 // for every temporary unit named in them one person and 16000 silver given
 // to it (so the checker does not object to empty temporary units), and
 // NAECHSTER.  `odd_quotes` tells whether the lines hold an odd number of

@@ -172,7 +172,7 @@ void Add_Command(std::string_view text) {
   lines->Appende();
 }
 
-std::string Order_Text(std::string_view line) {
+std::string Spell_Out_Umlauts(std::string_view line) {
   std::string out;
   out.reserve(line.size() + 8);
   for (char c : line) {
@@ -184,6 +184,11 @@ std::string Order_Text(std::string_view line) {
       default: out += c;
     }
   }
+  return out;
+}
+
+std::string Order_Text(std::string_view line) {
+  std::string out = Spell_Out_Umlauts(line);
   if (out.find_first_not_of(' ') == std::string::npos) out = ";";
   if (out.size() > Max_Order_Text) out.resize(Max_Order_Text);
   return out;

@@ -45,6 +45,9 @@ std::vector<std::string> Edited_Orders(std::string_view bytes);
 // ue, ss), capital umlauts kept; an empty or blank line becomes ";".  Cut to
 // the 254 characters an order line holds.
 std::string Order_Text(std::string_view line);
+// Only the first of these: lower-case umlauts and ß spelt out, capital
+// umlauts kept, nothing else changed.
+std::string Spell_Out_Umlauts(std::string_view line);
 
 // The editor's function keys: F5, F6 and F8.
 void New_Temp_Unit();

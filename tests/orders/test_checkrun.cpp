@@ -74,6 +74,11 @@ TEST(Unit_Check_File, WrapsTheOrdersAndFeedsEveryTemporaryUnit) {
        false},
       {"odd quotes over all lines", "BESCHREIBE EINHEIT \"lang\r\nund breit\r\n",
        "BESCHREIBE EINHEIT \"lang\r\nund breit\r\n", true},
+      {"lower-case umlauts spelt out as they will be stored, capitals and blank lines kept",
+       "LERNE Holzfällen\r\n\r\nBENENNE EINHEIT \"Ödön Größer\"\r\n   \r\nmache temp 3 ;für üben\r\n"_cp,
+       "LERNE Holzfaellen\r\n\r\nBENENNE EINHEIT \"Ödoen Groesser\"\r\n   \r\nmache temp 3 ;fuer ueben\r\n"_cp +
+           "GIB TEMP 3 1 PERSON\r\nGIB TEMP 3 16000 SILBER\r\n",
+       false},
   };
   for (const Case& c : cases) {
     bool odd = !c.odd;
@@ -181,6 +186,21 @@ TEST_F(Checker_Run, SingleUnitErrorIsReportedOnTheLineOfTheOrders) {
   hb->Push_Key(platform::C_ENTER);
   EXPECT_FALSE(Check_Commands(false));
   EXPECT_TRUE(Working_Files_Gone());
+}
+
+TEST_F(Checker_Run, SingleUnitIsCheckedWithItsUmlautsAsTheyWillBeStored) {
+  // LERNE Holzfällen is stored as LERNE Holzfaellen, a skill the checker
+  // knows; a capital umlaut stays and is still reported.
+  Settings.checker_path = ORAKEL_PATH;
+  const std::string edited = "LERNE Holzfällen\r\nLERNE Bogenschießen\r\nNACH Süden\r\nMACHE 2 Bögen\r\n"_cp;
+  Write_File(dir / "QUARN2.TMP", edited);
+  EXPECT_TRUE(Check_Unit_Commands());
+  EXPECT_TRUE(Working_Files_Gone());
+  EXPECT_EQ(Read_File(dir / "QUARN2.TMP"), edited) << "the edited orders belong to the caller";
+
+  Write_File(dir / "QUARN2.TMP", "LERNE HOLZFÄLLEN\r\n"_cp);
+  Until_Wait([] { Check_Commands(false); });
+  EXPECT_TRUE(On_Screen("QUARN.TMP:1: Fehler: Talent nicht erkannt.")) << Screen_Text();
 }
 
 TEST_F(Checker_Run, OddQuotesAreToldAndTheCheckGoesOn) {
