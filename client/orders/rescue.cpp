@@ -6,9 +6,12 @@
 #include "client/orders/comments.h"
 #include "client/orders/orderedit.h"
 #include "client/orders/ordersfile.h"
+#include "client/report/reader.h"
 #include "client/settings/config.h"
+#include "client/store/mapfile.h"
 #include "platform/cp437.h"
 #include "platform/doserror.h"
+#include "platform/filenames.h"
 #include "platform/files.h"
 #include "toolkit/batch.h"
 #include "toolkit/boxes.h"
@@ -39,6 +42,48 @@ std::string Found_Or(const std::string& name) {
   return found.empty() ? name : found;
 }
 
+// Whether two names lead to one file: the same existing file (through a
+// link or under another letter case, as Find_File finds it) or, for a file
+// that is not there yet, the same name in the same directory in any letter
+// case.
+bool One_File(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  if (platform::Same_File(Found_Or(a), Found_Or(b))) return true;
+  const std::string full_a = platform::Absolute_Name(a), full_b = platform::Absolute_Name(b);
+  const size_t slash_a = full_a.rfind('/'), slash_b = full_b.rfind('/');
+  return full_a.substr(0, slash_a) == full_b.substr(0, slash_b) &&
+         platform::Same_Name_Ignoring_Case(full_a.substr(slash_a + 1), full_b.substr(slash_b + 1));
+}
+
+// Whether a name leads to one of the game's files, which a rescue must never
+// replace: the orders file (its name is the player's choice) and its
+// backup, the comments, the report, the export file, the map and the
+// configuration; or to one of the names given.
+bool Names_A_Game_File(const std::string& name, const std::vector<std::string>& also = {}) {
+  const std::string game[] = {Settings.orders_name, Backup_Name(Settings.orders_name), Comments.file_name,
+                              Settings.report_name, Reader.file_name,                  Settings.export_name,
+                              Map_File.name,        Settings.file_name};
+  for (const std::string& g : game)
+    if (One_File(name, g)) return true;
+  for (const std::string& g : also)
+    if (One_File(name, g)) return true;
+  return false;
+}
+
+// A rescue's name, or, when that is the name of a game file, the first of
+// NAME1.EXT, NAME2.EXT and so on that is not.
+std::string Free_Rescue_Name(const std::string& name, const std::vector<std::string>& also) {
+  if (!Names_A_Game_File(name, also)) return name;
+  const size_t slash = name.rfind('/');
+  size_t dot = name.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) dot = name.size();
+  for (int n = 1;; ++n) {
+    std::string other = name.substr(0, dot) + std::to_string(n) + name.substr(dot);
+    // There are fewer game files than numbers to try.
+    if (!Names_A_Game_File(other, also)) return other;
+  }
+}
+
 // Whether the file holds these bytes; a missing file holds none.
 bool Holds(const std::string& path, const std::string& bytes) {
   std::string on_disk;
@@ -50,13 +95,15 @@ bool Holds(const std::string& path, const std::string& bytes) {
 // comments of one run stay together) before a newer one takes its names:
 // NAME.1, NAME.2 and so on, the first number free for both.
 void Move_Kept_Rescue_Aside() {
-  const std::string orders = platform::Find_File(Rescue.orders_file);
-  const std::string comments = platform::Find_File(Rescue.comments_file);
+  const std::string orders_name = Rescue_Name(Rescue_Orders), comments_name = Rescue_Name(Rescue_Comments);
+  const std::string orders = platform::Find_File(orders_name);
+  const std::string comments = platform::Find_File(comments_name);
   if (orders.empty() && comments.empty()) return;
   for (int n = 1; n < 1000; ++n) {
-    const std::string o = Rescue.orders_file + "." + std::to_string(n);
-    const std::string c = Rescue.comments_file + "." + std::to_string(n);
-    if (platform::Kind_Of(o) != platform::File_Kind::None || platform::Kind_Of(c) != platform::File_Kind::None)
+    const std::string o = orders_name + "." + std::to_string(n);
+    const std::string c = comments_name + "." + std::to_string(n);
+    if (platform::Kind_Of(o) != platform::File_Kind::None || platform::Kind_Of(c) != platform::File_Kind::None ||
+        Names_A_Game_File(o) || Names_A_Game_File(c))
       continue;
     if (!orders.empty()) platform::Rename_File(orders, o);
     if (!comments.empty()) platform::Rename_File(comments, c);
@@ -114,8 +161,8 @@ void Write_Rescue(const std::string* edit_text) {
   if (!orders_needed && !comments_needed) return;
 
   if (Rescue.kept) Move_Kept_Rescue_Aside();
-  if (orders_needed) Write_Part(Found_Or(Rescue.orders_file), orders);
-  if (comments_needed) Write_Part(Found_Or(Rescue.comments_file), comments);
+  if (orders_needed) Write_Part(Found_Or(Rescue_Name(Rescue_Orders)), orders);
+  if (comments_needed) Write_Part(Found_Or(Rescue_Name(Rescue_Comments)), comments);
   // The scratch file of the unit being edited is in the rescue now.
   if (edited && Rescue.failed.empty()) platform::Remove_File(Checkrun.edit_file);
 }
@@ -129,12 +176,13 @@ void Rescue_At_Ending() {
 }
 
 void Offer_Rescue() {
-  const std::string orders = platform::Find_File(Rescue.orders_file);
-  const std::string comments = platform::Find_File(Rescue.comments_file);
+  const std::string orders_name = Rescue_Name(Rescue_Orders), comments_name = Rescue_Name(Rescue_Comments);
+  const std::string orders = platform::Find_File(orders_name);
+  const std::string comments = platform::Find_File(comments_name);
   if (orders.empty() && comments.empty()) return;
   std::string what;
-  if (!orders.empty()) what = "Befehle in " + Rescue.orders_file;
-  if (!comments.empty()) what += (what.empty() ? "Kommentare in " : ", Kommentare in ") + Rescue.comments_file;
+  if (!orders.empty()) what = "Befehle in " + orders_name;
+  if (!comments.empty()) what += (what.empty() ? "Kommentare in " : ", Kommentare in ") + comments_name;
   const char answer = Ask_Take_Keep_Delete(
       "Eine unterbrochene Sitzung hat ihre Arbeit gerettet:;" + what + ".;;" +
       "Ja: übernehmen (statt der gelesenen Befehle und Kommentare);"_cp +
@@ -157,7 +205,7 @@ void Offer_Rescue() {
       Rescue.orders_taken = true;
     } else {
       // Orders of another party or an earlier turn stay where they are.
-      INFO("Die geretteten Befehle in " + Rescue.orders_file + " gehören nicht;"_cp +
+      INFO("Die geretteten Befehle in " + orders_name + " gehören nicht;"_cp +
                "zur Partei und Runde dieses Reports und werden nicht übernommen."_cp,
            Info_Note | Info_Literal);
       Rescue.kept = true;
@@ -172,7 +220,7 @@ void Offer_Rescue() {
 void Rescue_Saved(TRescue_Part part) {
   bool& taken = part == Rescue_Orders ? Rescue.orders_taken : Rescue.comments_taken;
   if (!taken) return;
-  const std::string found = platform::Find_File(part == Rescue_Orders ? Rescue.orders_file : Rescue.comments_file);
+  const std::string found = platform::Find_File(Rescue_Name(part));
   if (!found.empty()) platform::Remove_File(found);
   taken = false;
 }
@@ -191,4 +239,10 @@ std::string Rescue_Report() {
   return out;
 }
 
-std::vector<std::string> Rescue_File_Names() { return {Rescue.orders_file, Rescue.comments_file}; }
+std::string Rescue_Name(TRescue_Part part) {
+  const std::string orders = Free_Rescue_Name(Rescue.orders_file, {Rescue.comments_file});
+  if (part == Rescue_Orders) return orders;
+  return Free_Rescue_Name(Rescue.comments_file, {orders});
+}
+
+std::vector<std::string> Rescue_File_Names() { return {Rescue_Name(Rescue_Orders), Rescue_Name(Rescue_Comments)}; }

@@ -13,7 +13,9 @@
 
 struct TRescue {
   // The rescued orders (in the form of the orders file) and comments (in
-  // the form of the comments file).
+  // the form of the comments file).  A game file of such a name (the
+  // orders file may be called anything) is never written over: the
+  // rescue then takes another name (Rescue_Name).
   std::string orders_file = "QUARN_R.TXT";
   std::string comments_file = "QUARN3_R.DAT";
   // The unit whose orders are being edited, 0 for none; order editing sets
@@ -56,6 +58,13 @@ void Offer_Rescue();
 // is removed.
 enum TRescue_Part { Rescue_Orders, Rescue_Comments };
 void Rescue_Saved(TRescue_Part part);
+
+// The name a rescue's part is written, offered and removed under: its name
+// in TRescue, or, when that names a file of the game (the orders file, its
+// backup, the comments, the report, the export file, the map or the
+// configuration, in any letter case), the first of NAME1.EXT, NAME2.EXT ...
+// that names none (QUARN_R1.TXT for an orders file called quarn_r.txt).
+std::string Rescue_Name(TRescue_Part part);
 
 // The line for standard error once the terminal is back (empty when nothing
 // was to be rescued): what was rescued where, or what could not be written.

@@ -13,6 +13,8 @@
 
 #include "client/orders/ordersfile.h"
 #include "client/orders/rescue.h"
+#include "client/report/reader.h"
+#include "client/settings/config.h"
 #include "client/shell/startup.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
@@ -75,7 +77,7 @@ class RescueTest : public ::testing::Test {
   // no signal for a normal end).  A run that waits for more input fails.
   platform::Program_Exit Run() {
     try {
-      return platform::Program_Exit{Quarn_Main({"/noexplode"})};
+      return platform::Program_Exit{Quarn_Main(args_)};
     } catch (const platform::Program_Exit& e) {
       return e;
     } catch (const platform::Input_Exhausted&) {
@@ -85,7 +87,7 @@ class RescueTest : public ::testing::Test {
   }
   // Runs the client up to its first wait without input (the main loop).
   void Run_Into_Main_Loop() {
-    EXPECT_THROW(Quarn_Main({"/noexplode"}), platform::Input_Exhausted) << screen_->Text(1, 1, 80, 50);
+    EXPECT_THROW(Quarn_Main(args_), platform::Input_Exhausted) << screen_->Text(1, 1, 80, 50);
   }
   // The first start: the box of the checker not found, the notice screen.
   void First_Start() {
@@ -129,6 +131,7 @@ class RescueTest : public ::testing::Test {
 
   fs::path dir_, old_;
   std::string old_path_;
+  std::vector<std::string> args_ = {"/noexplode"};
   platform::Headless_Backend* screen_ = nullptr;
 };
 
@@ -319,6 +322,108 @@ TEST_F(RescueTest, OrdersOfAnotherTurnAreNotTakenOver) {
   EXPECT_EQ(Read_File(dir_ / "BEFEHLE.TXT").find("LERNE Reiten"), std::string::npos);
   EXPECT_EQ(Read_File(dir_ / "QUARN3.DAT"), "101 alt\r\n");
   EXPECT_FALSE(Has("QUARN3_R.DAT"));
+}
+
+// The player may call the orders file (or the report or the export file)
+// by a rescue's name, in any letter case and spelling: the rescue never
+// goes over it but takes the next name that no game file has.
+TEST_F(RescueTest, ARescueTakesANameThatNoGameFileHas) {
+  const TSettings saved = Settings;
+  const std::string saved_report = Reader.file_name;
+  fs::create_directory(dir_ / "sub");
+  std::ofstream(dir_ / "BEFEHLE.TXT") << "x";
+  fs::create_symlink("BEFEHLE.TXT", dir_ / "link.txt");
+  struct Case {
+    std::string orders, report, export_name, orders_rescue, comments_rescue;
+  } cases[] = {
+      {"BEFEHLE.TXT", "REPORT.TXT", "EXPORT.TXT", "QUARN_R.TXT", "QUARN3_R.DAT"},
+      {"quarn_r.txt", "REPORT.TXT", "EXPORT.TXT", "QUARN_R1.TXT", "QUARN3_R.DAT"},
+      {"./QUARN_R.TXT", "REPORT.TXT", "EXPORT.TXT", "QUARN_R1.TXT", "QUARN3_R.DAT"},
+      {(dir_ / "sub/../Quarn_R.Txt").string(), "REPORT.TXT", "EXPORT.TXT", "QUARN_R1.TXT", "QUARN3_R.DAT"},
+      {"QUARN_R.TXT", "REPORT.TXT", "quarn_r1.txt", "QUARN_R2.TXT", "QUARN3_R.DAT"},
+      {"sub/QUARN_R.TXT", "REPORT.TXT", "EXPORT.TXT", "QUARN_R.TXT", "QUARN3_R.DAT"},
+      {"QUARN_R1.TXT", "REPORT.TXT", "EXPORT.TXT", "QUARN_R.TXT", "QUARN3_R.DAT"},
+      {"QUARN3_R.DAT", "REPORT.TXT", "EXPORT.TXT", "QUARN_R.TXT", "QUARN3_R1.DAT"},
+      {"BEFEHLE.TXT", "quarn3_r.dat", "QUARN_R.TXT", "QUARN_R1.TXT", "QUARN3_R1.DAT"},
+      {"link.txt", "REPORT.TXT", "EXPORT.TXT", "QUARN_R.TXT", "QUARN3_R.DAT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.orders + " " + c.report + " " + c.export_name);
+    Settings.orders_name = c.orders;
+    Settings.report_name = c.report;
+    Settings.export_name = c.export_name;
+    EXPECT_EQ(Rescue_Name(Rescue_Orders), c.orders_rescue);
+    EXPECT_EQ(Rescue_Name(Rescue_Comments), c.comments_rescue);
+  }
+  // A link of that name to a game file is that file; so is the report
+  // this run read.
+  fs::create_symlink("BEFEHLE.TXT", dir_ / "QUARN_R.TXT");
+  Settings.orders_name = "BEFEHLE.TXT";
+  EXPECT_EQ(Rescue_Name(Rescue_Orders), "QUARN_R1.TXT");
+  fs::remove(dir_ / "QUARN_R.TXT");
+  Reader.file_name = (dir_ / "QUARN3_R.DAT").string();
+  EXPECT_EQ(Rescue_Name(Rescue_Comments), "QUARN3_R1.DAT");
+  Settings = saved;
+  Reader.file_name = saved_report;
+}
+
+// A whole run with the orders file called by a rescue's name: the signal
+// leaves the orders file as it was saved, the rescue goes beside it, and the
+// next start offers it under its own name and takes it over.
+TEST_F(RescueTest, ARescueNeverGoesOverAnOrdersFileOfItsName) {
+  struct Case {
+    std::string orders, orders_rescue, comments_rescue;
+  } cases[] = {
+      {"quarn_r.txt", "QUARN_R1.TXT", "QUARN3_R.DAT"},
+      {"QUARN3_R.DAT", "QUARN_R.TXT", "QUARN3_R1.DAT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.orders);
+    for (const auto& e : fs::directory_iterator(dir_))
+      if (e.path().filename() != "REPORT.TXT") fs::remove(e.path());
+    args_ = {"/noexplode", "/C:" + c.orders};
+    First_Start();
+    Type_An_Order();
+    Type(0, k::K_F10);  // saved and out of the editor
+    Type(k::C_ESC);     // back to the map
+    Type(0x13);         // Ctrl-S: the orders file
+    Type(' ');          // its message
+    Type(k::C_ENTER);   // the own units of Kornau
+    Type('*');          // a comment for the first one
+    screen_->Push_Text("Wache bleibt");
+    Type(k::C_ENTER);
+    Type(k::C_ENTER);   // its orders once more
+    Type(0, k::K_END);
+    Type(k::C_ENTER);
+    screen_->Push_Text("LERNE Reiten");
+    Ended_By(SIGTERM);
+
+    const std::string saved = Read_File(dir_ / c.orders);
+    EXPECT_NE(saved.find("LERNE Taktik"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("LERNE Reiten"), std::string::npos) << "the orders file is as Ctrl-S wrote it";
+    EXPECT_NE(Read_File(dir_ / c.orders_rescue).find("LERNE Reiten"), std::string::npos);
+    EXPECT_EQ(Read_File(dir_ / c.comments_rescue), "101 Wache bleibt\r\n");
+    EXPECT_EQ(cp437::To_Utf8(Rescue_Report()), "Gerettet in " + c.orders_rescue + ", " + c.comments_rescue +
+                                                   "; der nächste Start bietet die Rettung an.");
+
+    // The next start (the name is kept in QUARN.CFG) offers the rescue by
+    // its own name.
+    args_ = {"/noexplode"};
+    Run_Into_Main_Loop();
+    EXPECT_NE(screen_->Text(1, 1, 80, 50).find("Befehle in " + c.orders_rescue + ", Kommentare in " +
+                                                 c.comments_rescue + "."),
+              std::string::npos)
+        << screen_->Text(1, 1, 80, 50);
+    Exit_Handler();
+    New_Screen();
+    Answer_Offer('J');
+    Quit();
+    EXPECT_NE(Read_File(dir_ / c.orders).find("LERNE Reiten"), std::string::npos);
+    EXPECT_EQ(Read_File(dir_ / "QUARN3.DAT"), "101 Wache bleibt\r\n");
+    EXPECT_FALSE(Has(c.orders_rescue.c_str()));
+    EXPECT_FALSE(Has(c.comments_rescue.c_str()));
+    EXPECT_TRUE(Has(c.orders.c_str()));
+  }
 }
 
 }  // namespace
