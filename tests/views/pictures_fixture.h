@@ -188,10 +188,10 @@ class Pictures_Test : public Unit_World_Test {
     ASSERT_TRUE(Goto_Region(static_cast<int16_t>(x), static_cast<int16_t>(y))) << x << "," << y;
   }
 
-  // The directory where tests leave pictures for people to look at.
+  // The directory of the build tree where tests leave pictures (and the
+  // browser its log) for people to look at.
   static std::string Artefact(const std::string& name) {
-    const char* bin = std::getenv("QUARN_BINARY_DIR");
-    std::filesystem::path dir = std::filesystem::path(bin ? bin : ".") / "artefacts";
+    std::filesystem::path dir = std::filesystem::path(QUARN_BINARY_DIR) / "artefacts";
     std::filesystem::create_directories(dir);
     return (dir / name).string();
   }
